@@ -1,0 +1,83 @@
+#include "console/dates.h"
+
+#include "console/parsdlim.h"
+
+namespace console {
+namespace {
+
+constexpr int kMaxFieldValue = 32767;  // a date field must fit a 16-bit integer
+constexpr int kFirstYear = 1900;
+constexpr int kLastYear = 2026;
+
+// The digits of a field read as a number (an empty field is 0); false when
+// the value does not fit a 16-bit integer. The field holds only digits.
+bool FieldValue(std::string_view field, int& value) {
+  value = 0;
+  for (char c : field) {
+    value = value * 10 + (c - '0');
+    if (value > kMaxFieldValue) return false;
+  }
+  return true;
+}
+
+bool OnlyDigitsAndSlashes(std::string_view text) {
+  for (char c : text) {
+    if (c != '/' && (c < '0' || c > '9')) return false;
+  }
+  return true;
+}
+
+void PutTwoDigits(std::string& out, int n) {
+  out.push_back(char('0' + n / 10));
+  out.push_back(char('0' + n % 10));
+}
+
+}  // namespace
+
+DateCheck CheckDate(std::string_view text, DateMode mode) {
+  DateCheck result;
+  if (text.size() < 6 || !OnlyDigitsAndSlashes(text)) return result;
+
+  Delimited parts = ParseDelimited(text, "/", 0);
+  if (parts.count != 3) return result;
+  int month = 0, day = 0, year = 0;
+  if (!FieldValue(parts.fields[0], month) || !FieldValue(parts.fields[1], day) ||
+      !FieldValue(parts.fields[2], year)) {
+    return result;
+  }
+
+  if (month < 1 || month > 12) return result;
+  if (day < 1 || day > 31) return result;
+  if (day == 31 && (month == 4 || month == 6 || month == 9 || month == 11)) return result;
+  if (month == 2 && day > 29) return result;
+  if (mode == DateMode::kMonthDay) {
+    result.valid = true;
+    return result;
+  }
+
+  if (year < 100) year += year <= 26 ? 2000 : 1900;
+  if (year < kFirstYear || year > kLastYear) return result;
+  store::PackedDate packed = store::PackedDate::Pack(year, month, day);
+  if (packed.value == 0) return result;  // 1/1/1900 would mean "no date"
+
+  result.valid = true;
+  result.packed = packed;
+  result.normalized.reserve(10);
+  PutTwoDigits(result.normalized, month);
+  result.normalized.push_back('/');
+  PutTwoDigits(result.normalized, day);
+  result.normalized.push_back('/');
+  PutTwoDigits(result.normalized, year / 100);
+  PutTwoDigits(result.normalized, year % 100);
+  return result;
+}
+
+std::string DateKey(std::string_view date_text) {
+  auto at = [&](size_t pos) { return pos < date_text.size() ? date_text[pos] : ' '; };
+  static constexpr size_t kOrder[8] = {6, 7, 8, 9, 0, 1, 3, 4};  // year, month, day
+  std::string key(8, ' ');
+  for (size_t k = 0; k < 8; ++k) key[k] = at(kOrder[k]);
+  return key;
+}
+
+}  // namespace console

@@ -1,0 +1,187 @@
+#include "console/format.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+
+namespace console {
+namespace {
+
+struct Picture {
+  int width = 0;  // every "$", "#", "," and "." before the suffix
+  int decimals = 0;
+  bool dollar = false;  // leading "$$": a "$" floats in front of the digits
+  bool commas = false;  // a "," in the integer part groups digits by three
+  char suffix = 0;      // the character after "_", 0 when there is none
+};
+
+Picture ParsePicture(std::string_view picture) {
+  Picture p;
+  p.dollar = picture.substr(0, 2) == "$$";
+  bool after_point = false;
+  for (size_t i = 0; i < picture.size(); ++i) {
+    char c = picture[i];
+    if (c == '_') {
+      if (i + 1 < picture.size()) p.suffix = picture[i + 1];
+      break;
+    }
+    if (c == '$' || c == '#' || c == ',' || c == '.') ++p.width;
+    if (c == '.') after_point = true;
+    if (c == '#' && after_point) ++p.decimals;
+    if (c == ',' && !after_point) p.commas = true;
+  }
+  return p;
+}
+
+// Writes v (not negative) rounded to `decimals` as "ddd.dd" into buf (room
+// for 40 characters) and returns the length, or -1 when v * 10^decimals is
+// 2^52 or more. The product p = v * 10^d is rounded by the multiplication,
+// but every half k + 0.5 below 2^52 is itself a double, so p lies on the same
+// side of it as the exact product, and lands on it only when the exact
+// product is k + 0.5 (a tie) or is decided by the rounding error, which fma
+// gives exactly.
+int RoundToDigits(double v, int decimals, char* buf) {
+  static constexpr double kScale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (decimals >= int(std::size(kScale))) return -1;
+  const double scale = kScale[decimals];
+  const double product = v * scale;
+  if (!(product < 4503599627370496.0)) return -1;
+  uint64_t units = uint64_t(product);  // product >= 0: truncation is floor
+  const double frac = product - double(units);
+  // Above the half, just past it, or exactly on it: a tie goes away from zero.
+  if (frac > 0.5 || (frac == 0.5 && std::fma(v, scale, -product) >= 0)) ++units;
+
+  uint64_t divisor = uint64_t(scale);
+  uint64_t whole = units / divisor, part = units % divisor;
+  char tmp[24];
+  int len = 0;
+  do {
+    tmp[len++] = char('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  int n = 0;
+  while (len > 0) buf[n++] = tmp[--len];
+  if (decimals > 0) {
+    buf[n++] = '.';
+    for (int i = decimals - 1; i >= 0; --i, part /= 10) buf[n + i] = char('0' + part % 10);
+    n += decimals;
+  }
+  return n;
+}
+
+// True when v (not negative) lies exactly half-way between two multiples of
+// 10^-decimals. v * 2 * 10^d is an odd integer exactly when v * 2^(d+1) is
+// one (the factor 5^d is odd), and scaling by a power of two is exact.
+bool IsExactTie(double v, int decimals) {
+  double y = std::ldexp(v, decimals + 1);
+  if (!(y < 9007199254740992.0)) return false;  // 2^53: every double above is even
+  return std::floor(y) == y && std::fmod(y, 2.0) == 1.0;
+}
+
+// v (not negative) rounded to `decimals` by printf, which is correctly
+// rounded but sends ties to even. A tie has exactly decimals + 1 decimal
+// digits, the last a 5, so it is printed exactly with one more decimal and
+// rounded up by hand.
+std::string PrintRounded(double v, int decimals) {
+  const bool tie = IsExactTie(v, decimals);
+  const int precision = tie ? decimals + 1 : decimals;
+  int n = std::snprintf(nullptr, 0, "%.*f", precision, v);
+  if (n <= 0) return "0";  // cannot happen for a finite value
+  std::string s(size_t(n) + 1, '\0');
+  std::snprintf(s.data(), s.size(), "%.*f", precision, v);
+  s.resize(size_t(n));
+  if (!tie) return s;
+
+  s.pop_back();                     // the final 5
+  if (decimals == 0) s.pop_back();  // and the point before it
+  size_t i = s.size();
+  while (i > 0) {
+    char& c = s[--i];
+    if (c == '.') continue;
+    if (c != '9') {
+      ++c;
+      return s;
+    }
+    c = '0';
+  }
+  s.insert(s.begin(), '1');
+  return s;
+}
+
+}  // namespace
+
+std::string FormatPicture(std::string_view picture, double x) {
+  const Picture p = ParsePicture(picture);
+  const size_t suffix_len = p.suffix ? 1 : 0;
+
+  // NaN and infinities come only from damaged files: a "?" in the field.
+  auto unknown = [&] {
+    size_t w = p.width > 1 ? size_t(p.width) : 1;
+    std::string out(w + suffix_len, ' ');
+    out[w - 1] = '?';
+    if (p.suffix) out[w] = p.suffix;
+    return out;
+  };
+  if (!std::isfinite(x)) return unknown();
+
+  // The magnitude rounded to the decimals: in integer arithmetic for every
+  // amount the program meets, by printf beyond (huge values, many decimals).
+  const double v = std::fabs(x);
+  char stack_buf[64];
+  std::string heap_buf;
+  const char* digits = stack_buf;
+  int n = RoundToDigits(v, p.decimals, stack_buf);
+  if (n < 0) {
+    heap_buf = PrintRounded(v, p.decimals);
+    digits = heap_buf.data();
+    n = int(heap_buf.size());
+  }
+
+  const size_t int_len = p.decimals > 0 ? size_t(n) - size_t(p.decimals) - 1 : size_t(n);
+  bool all_zero = true;
+  for (int i = 0; i < n && all_zero; ++i) {
+    if (digits[i] >= '1' && digits[i] <= '9') all_zero = false;
+  }
+  const bool minus = std::signbit(x) && !all_zero;
+
+  const size_t commas = p.commas && int_len > 0 ? (int_len - 1) / 3 : 0;
+  const size_t len = (minus ? 1 : 0) + (p.dollar ? 1 : 0) + int_len + commas +
+                     (p.decimals > 0 ? size_t(p.decimals) + 1 : 0);
+  const bool overflow = len > size_t(p.width);
+  const size_t field = overflow ? len + 1 : size_t(p.width);
+
+  std::string out(field + suffix_len, ' ');
+  char* o = out.data() + (field - len);
+  if (overflow) out[0] = '%';
+  if (minus) *o++ = '-';
+  if (p.dollar) *o++ = '$';
+  for (size_t i = 0; i < int_len; ++i) {
+    if (commas && i > 0 && (int_len - i) % 3 == 0) *o++ = ',';
+    *o++ = digits[i];
+  }
+  for (size_t i = int_len; i < size_t(n); ++i) *o++ = digits[i];  // "." and decimals
+  if (p.suffix) *o = p.suffix;
+  return out;
+}
+
+std::string FormatNumber(std::string_view picture, double x) {
+  std::string s = FormatPicture(picture, x);
+  size_t first = s.find_first_not_of(' ');
+  s.erase(0, first == std::string::npos ? s.size() : first);
+  return s;
+}
+
+std::string FormatDate(store::PackedDate d) {
+  std::string out = "00/00/0000";
+  auto put = [&](size_t pos, int n, int width) {
+    for (int i = width - 1; i >= 0; --i, n /= 10) out[pos + size_t(i)] = char('0' + n % 10);
+  };
+  put(0, d.Month(), 2);
+  put(3, d.Day(), 2);
+  put(6, d.Year(), 4);
+  return out;
+}
+
+}  // namespace console

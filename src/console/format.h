@@ -1,0 +1,28 @@
+// Number and date formatting. A picture such as "$$#,###,###.##" fixes the
+// field width, the decimals, the thousands commas, a floating dollar sign and
+// a literal suffix ("_%"); a number too wide for its field is written whole
+// behind a "%". Invariant: every double, NaN and infinities included, gives a
+// text of at least the picture's width plus its suffix.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store/records.h"
+
+namespace console {
+
+// The number formatted by the picture, right-aligned at the picture's full
+// width (or "%" and the whole text on overflow), then the suffix. Exact
+// half-way values round away from zero; a number that rounds to zero shows
+// no minus sign; NaN and infinities show as "?".
+std::string FormatPicture(std::string_view picture, double x);
+
+// FormatPicture without the leading spaces.
+std::string FormatNumber(std::string_view picture, double x);
+
+// "MM/DD/YYYY" from a packed date; a damaged month or day (up to 16 or 32)
+// is shown as its number.
+std::string FormatDate(store::PackedDate d);
+
+}  // namespace console

@@ -1,0 +1,148 @@
+#include "store/records.h"
+
+#include <bit>
+
+namespace store {
+namespace {
+
+// Little-endian field codecs at a byte offset.
+void PutU16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+uint16_t GetU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+void PutU32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+uint32_t GetU32(const uint8_t* p) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t(p[i]) << (8 * i);
+  return v;
+}
+void PutU64(uint8_t* p, uint64_t v) {
+  for (int i = 0; i < 8; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+uint64_t GetU64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= uint64_t(p[i]) << (8 * i);
+  return v;
+}
+
+void PutI16(uint8_t* p, int16_t v) { PutU16(p, uint16_t(v)); }
+int16_t GetI16(const uint8_t* p) { return int16_t(GetU16(p)); }
+void PutSingle(uint8_t* p, float v) { PutU32(p, std::bit_cast<uint32_t>(v)); }
+float GetSingle(const uint8_t* p) { return std::bit_cast<float>(GetU32(p)); }
+void PutDouble(uint8_t* p, double v) { PutU64(p, std::bit_cast<uint64_t>(v)); }
+double GetDouble(const uint8_t* p) { return std::bit_cast<double>(GetU64(p)); }
+
+template <size_t N>
+void PutText(uint8_t* p, const Text<N>& t) {
+  std::memcpy(p, t.bytes.data(), N);
+}
+template <size_t N>
+void GetText(const uint8_t* p, Text<N>& t) {
+  std::memcpy(t.bytes.data(), p, N);
+}
+
+constexpr std::string_view kTypeNames[] = {
+    "BUY",          "SELL",       "RECEIVE",    "DISPOSE",
+    "INCREASE BASIS", "REDUCE BASIS", "ENTER DATA", "CASH DIVIDEND",
+};
+
+}  // namespace
+
+bool IsValidType(int code) { return code >= 1 && code <= 8; }
+
+std::string_view TypeName(int code) { return IsValidType(code) ? kTypeNames[code - 1] : "?"; }
+
+std::string_view SaleTermName(char letter) {
+  switch (letter) {
+    case 'L': return "LONG TERM";
+    case 'M': return "MEDIUM TERM";
+    case 'S': return "SHORT TERM";
+    case ' ': return "---------";
+    default: return "?";
+  }
+}
+
+std::string_view CategoryName(int type, char letter) {
+  if (type == kSell) return SaleTermName(letter);
+  if (type != kCashDividend) return "";
+  switch (letter) {
+    case 'O':
+    case ' ': return "ORDINARY";
+    case 'S': return "SHORT TERM";
+    case 'M': return "MEDIUM TERM";
+    case 'L': return "LONG TERM";
+    case 'T': return "TAX FREE";
+    default: return "?";
+  }
+}
+
+std::string StockRecord::LogFileName() const { return std::string(symbol.Trimmed()) + ".LOG"; }
+
+void Encode(const StockRecord& r, uint8_t* out) {
+  PutText(out + 0, r.company_name);
+  PutText(out + 25, r.symbol);
+  PutText(out + 33, r.exchange);
+  PutText(out + 37, r.cusip);
+  PutDouble(out + 62, r.shares_owned);
+  PutDouble(out + 70, r.total_basis);
+  PutSingle(out + 78, r.basis_per_share);
+  PutSingle(out + 82, r.dividend_rate);
+  PutDouble(out + 86, r.latest_price);
+  PutText(out + 94, r.notes);
+  PutI16(out + 124, r.number_of_logs);
+  PutU16(out + 126, r.latest_price_date.value);
+  PutI16(out + 128, r.dividends_per_year);
+  PutText(out + 130, r.dividend_date);
+}
+
+void Decode(const uint8_t* in, StockRecord& r) {
+  GetText(in + 0, r.company_name);
+  GetText(in + 25, r.symbol);
+  GetText(in + 33, r.exchange);
+  GetText(in + 37, r.cusip);
+  r.shares_owned = GetDouble(in + 62);
+  r.total_basis = GetDouble(in + 70);
+  r.basis_per_share = GetSingle(in + 78);
+  r.dividend_rate = GetSingle(in + 82);
+  r.latest_price = GetDouble(in + 86);
+  GetText(in + 94, r.notes);
+  r.number_of_logs = GetI16(in + 124);
+  r.latest_price_date.value = GetU16(in + 126);
+  r.dividends_per_year = GetI16(in + 128);
+  GetText(in + 130, r.dividend_date);
+}
+
+void Encode(const LogRecord& r, uint8_t* out) {
+  PutU16(out + 0, r.date.value);
+  PutI16(out + 2, r.type);
+  PutDouble(out + 4, r.shares);
+  PutDouble(out + 12, r.price);
+  PutSingle(out + 20, r.commission);
+  PutSingle(out + 24, r.other_costs);
+  PutDouble(out + 28, r.basis);
+  PutDouble(out + 36, r.profit_or_dividend);
+  PutText(out + 44, r.notes);
+  PutText(out + 84, r.certificate_number);
+  PutText(out + 110, r.category);
+  PutText(out + 111, r.reserved);
+}
+
+void Decode(const uint8_t* in, LogRecord& r) {
+  r.date.value = GetU16(in + 0);
+  r.type = GetI16(in + 2);
+  r.shares = GetDouble(in + 4);
+  r.price = GetDouble(in + 12);
+  r.commission = GetSingle(in + 20);
+  r.other_costs = GetSingle(in + 24);
+  r.basis = GetDouble(in + 28);
+  r.profit_or_dividend = GetDouble(in + 36);
+  GetText(in + 44, r.notes);
+  GetText(in + 84, r.certificate_number);
+  GetText(in + 110, r.category);
+  GetText(in + 111, r.reserved);
+}
+
+}  // namespace store

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds TAVREL (installing what it needs) and runs every test.
+# --sanitize builds a second tree under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+build="$root/build"
+opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_SANITIZE=OFF)
+if [ "${1:-}" = "--sanitize" ]; then
+  build="$root/build-sanitize"
+  opts=(-DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_BENCH=OFF)
+fi
+"$root/scripts/setup.sh" "$build" "${opts[@]}"
+cd "$build"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$(nproc)" --timeout 300

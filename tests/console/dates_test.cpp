@@ -1,0 +1,112 @@
+#include "console/dates.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace console {
+namespace {
+
+struct Case {
+  std::string text;
+  const char* normalized;  // nullptr: invalid
+  uint16_t packed = 0;     // checked when not 0
+};
+
+TEST(CheckDate, FullDates) {
+  const Case cases[] = {
+      {"1/2/1900", "01/02/1900", 1},
+      {"12/31/2026", "12/31/2026", 0xFD7E},
+      {"2/29/2000", "02/29/2000", 0xC83C},
+      {"12/31/1998", "12/31/1998", 0xC57E},
+      {"1/1/1964", "01/01/1964", 0x8000},
+      {"2/29/1999", "02/29/1999"},  // February always has 29 days
+      {"5/31/2000", "05/31/2000"},
+      {"1/1/27", "01/01/1927"},
+      {"3/5/99", "03/05/1999"},
+      {"3/5/05", "03/05/2005"},
+      {"3/5/26", "03/05/2026"},
+      {"3/5/00", "03/05/2000"},
+      {"01/02/0099", "01/02/1999"},
+      {"01/02/", "01/02/2000"},  // an empty year reads as 0
+      {"0001/0002/01900", "01/02/1900", 1},
+      {"1/1/1900", nullptr},  // would pack to 0, "no date"
+      {"1/1/2027", nullptr},
+      {"12/31/1899", nullptr},
+      {"1/2/100", nullptr},  // three-digit years are taken as they are
+      {"2/30/2000", nullptr},
+      {"4/31/2000", nullptr},
+      {"6/31/2000", nullptr},
+      {"9/31/2000", nullptr},
+      {"11/31/2000", nullptr},
+      {"1/32/2000", nullptr},
+      {"13/1/2000", nullptr},
+      {"0/10/2000", nullptr},
+      {"1/0/2000", nullptr},
+      {"//1990", nullptr},
+      {"1/1/5", nullptr},  // fewer than 6 characters
+      {"", nullptr},
+      {"1-2-1990", nullptr},
+      {"1/2/ 1990", nullptr},
+      {"1/2/3/4", nullptr},
+      {"101990", nullptr},  // one field
+      {"1/21990", nullptr},
+      {"1/2/32768", nullptr},  // does not fit 16 bits
+      {"1/2/99999999999999999999999999", nullptr},
+      {"65537/2/1990", nullptr},  // would wrap to month 1 in 16 bits
+  };
+  for (const Case& c : cases) {
+    DateCheck d = CheckDate(c.text);
+    if (c.normalized == nullptr) {
+      EXPECT_FALSE(d.valid) << "text \"" << c.text << "\"";
+      continue;
+    }
+    EXPECT_TRUE(d.valid) << "text \"" << c.text << "\"";
+    EXPECT_EQ(d.normalized, c.normalized) << "text \"" << c.text << "\"";
+    if (c.packed != 0) {
+      EXPECT_EQ(d.packed.value, c.packed) << "text \"" << c.text << "\"";
+    }
+    EXPECT_EQ(d.packed, store::PackedDate::Pack(std::stoi(d.normalized.substr(6)),
+                                                std::stoi(d.normalized.substr(0, 2)),
+                                                std::stoi(d.normalized.substr(3, 2))))
+        << "text \"" << c.text << "\"";
+  }
+}
+
+TEST(CheckDate, MonthAndDay) {
+  // Both ends of February are dividend dates; 1/1 needs no packing here, and
+  // the year is not checked.
+  const char* accepted[] = {"02/28/2000", "02/29/2000", "01/01/2000",
+                            "12/31/2000", "3/5/2000",   "03/05/9999"};
+  const char* refused[] = {"02/30/2000", "04/31/2000", "13/01/2000", "00/10/2000", "03-05/2000"};
+  for (const char* text : accepted) {
+    EXPECT_TRUE(CheckDate(text, DateMode::kMonthDay).valid) << "text \"" << text << "\"";
+  }
+  for (const char* text : refused) {
+    EXPECT_FALSE(CheckDate(text, DateMode::kMonthDay).valid) << "text \"" << text << "\"";
+  }
+  DateCheck d = CheckDate("02/29/2000", DateMode::kMonthDay);
+  EXPECT_TRUE(d.normalized.empty());
+  EXPECT_EQ(d.packed.value, 0);
+}
+
+TEST(DateKey, YearMonthDay) {
+  struct KeyCase {
+    const char* text;
+    const char* expected;
+  };
+  const KeyCase cases[] = {
+      {"03/05/1999", "19990305"},  // a normalised date text
+      {"12-31-1998", "19981231"},  // today's date, with hyphens
+      {"01/02/1900", "19000102"},  // the first date
+      {"12/31/20", "20  1231"},    // missing characters count as spaces
+      {"", "        "},            // nothing at all
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(DateKey(c.text), c.expected) << "text \"" << c.text << "\"";
+  }
+  EXPECT_LT(DateKey("12/31/1998"), DateKey("01/01/1999"));
+}
+
+}  // namespace
+}  // namespace console

@@ -1,0 +1,174 @@
+#include "console/format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <string>
+
+namespace console {
+namespace {
+
+struct Case {
+  const char* picture;
+  double x;
+  const char* expected;  // the full-width text
+};
+
+void ExpectAll(const Case* cases, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(FormatPicture(c.picture, c.x), c.expected)
+        << "picture \"" << c.picture << "\", x = " << std::setprecision(17) << c.x;
+  }
+}
+
+TEST(FormatPicture, EveryPictureInUse) {
+  const Case cases[] = {
+      {"$$#,###,###.##", 1234.5, "     $1,234.50"},
+      {"$$#,###,###.##", -1234.5, "    -$1,234.50"},
+      {"$$#,###,###.##", 0.5, "         $0.50"},
+      {"$$#,###,###.##", 0, "         $0.00"},
+      {"$$#,###,###.##", 1234567, " $1,234,567.00"},
+      {"$$#,###,###.####", 12.3456789, "        $12.3457"},
+      {"$$#,###,###.####", -1234567.5, "-$1,234,567.5000"},
+      {"$$,###.####", 1.5, "    $1.5000"},
+      {"$$,###.####", 1234.5, "$1,234.5000"},
+      {"$$#,###.##", 12345.67, "$12,345.67"},
+      {"$$#,###.##", 999.999, " $1,000.00"},  // the carry makes a new group
+      {"#########.####", 3, "        3.0000"},
+      {"#########.####", 1234567.125, "  1234567.1250"},  // no commas without a ","
+      {"########.##", -12.5, "     -12.50"},
+      {"######.##_%", -3.14159, "    -3.14%"},
+      {"####.##_%", 12.3456, "  12.35%"},
+      {"####.##_%", 0, "   0.00%"},
+      {"###_%", 45, " 45%"},
+      {"###_%", 100, "100%"},
+      {"####", 7, "   7"},
+      {"####", 9999, "9999"},
+  };
+  ExpectAll(cases, std::size(cases));
+}
+
+TEST(FormatPicture, OverflowWritesPercentAndWholeText) {
+  const Case cases[] = {
+      {"$$#,###,###.##", 99999999.99, "$99,999,999.99"},  // exactly 14 characters
+      {"$$#,###,###.##", 100000000, "%$100,000,000.00"},
+      {"$$#,###,###.##", 123456789.1, "%$123,456,789.10"},
+      {"$$#,###,###.##", -99999999.99, "%-$99,999,999.99"},
+      {"$$#,###,###.##", 99999999.995, "%$100,000,000.00"},  // rounding overflows
+      {"$$,###.####", 12345.6, "%$12,345.6000"},
+      {"$$#,###.##", 123456.78, "%$123,456.78"},
+      {"####.##_%", 10000, "%10000.00%"},
+      {"###_%", 1000, "%1000%"},
+      {"####", 12345, "%12345"},
+      {"$$#,###,###.##", 1e22, "%$10,000,000,000,000,000,000,000.00"},
+  };
+  ExpectAll(cases, std::size(cases));
+}
+
+TEST(FormatPicture, ExactTiesRoundAwayFromZeroOthersToNearest) {
+  const Case cases[] = {
+      // Exact binary half-way values.
+      {"$$#,###,###.##", 0.125, "         $0.13"},
+      {"$$#,###,###.##", -0.125, "        -$0.13"},
+      {"$$#,###,###.##", 0.375, "         $0.38"},
+      {"####", 2.5, "   3"},
+      {"####", -2.5, "  -3"},
+      {"####", 3.5, "   4"},
+      {"###_%", 0.5, "  1%"},
+      {"#########.####", 0.03125, "        0.0313"},
+      // Ties too large for integer rounding.
+      {"####", 4503599627370495.5, "%4503599627370496"},
+      {"####", 999999999999999.5, "%1000000000000000"},
+      {"########.##", 281474976710655.875, "%281474976710655.88"},
+      {"########.##", -454491619650562.125, "%-454491619650562.13"},
+      {"########.##", 454491619650562.0625, "%454491619650562.06"},
+      // Decimal half-way texts whose binary value lies below or above the half.
+      {"########.##", 1.005, "       1.00"},
+      {"########.##", 2.675, "       2.67"},
+      {"########.##", -1.005, "      -1.00"},
+      {"########.##", 0.135, "       0.14"},
+      // Exact binary values that are not ties at the picture's decimals.
+      {"########.##", 0.0625, "       0.06"},
+      {"########.##", 0.9375, "       0.94"},
+  };
+  ExpectAll(cases, std::size(cases));
+}
+
+TEST(FormatPicture, NegativeRoundingToZeroHasNoMinus) {
+  const Case cases[] = {
+      {"$$#,###,###.##", -0.001, "         $0.00"},
+      {"$$#,###,###.##", -0.0049, "         $0.00"},
+      {"$$#,###,###.##", -0.0, "         $0.00"},
+      {"$$#,###,###.##", -0.005, "        -$0.01"},  // binary value just above the half
+      {"####", -0.4, "   0"},
+      {"####.##_%", -1e-300, "   0.00%"},
+  };
+  ExpectAll(cases, std::size(cases));
+}
+
+TEST(FormatPicture, NonFiniteShowsQuestionMark) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"$$#,###,###.##", nan, "             ?"},
+      {"$$#,###,###.##", -nan, "             ?"},
+      {"####.##_%", inf, "      ?%"},
+      {"####", -inf, "   ?"},
+  };
+  ExpectAll(cases, std::size(cases));
+  EXPECT_EQ(FormatNumber("######.##_%", nan), "?%");
+}
+
+TEST(FormatPicture, HugeValueOverflowsWithAllDigits) {
+  const std::string s = FormatPicture("$$#,###,###.##", 1e300);
+  // 301 integer digits in 101 groups, "%", "$" and ".00".
+  EXPECT_EQ(s.size(), 1u + 1u + 301u + 100u + 3u);
+  EXPECT_EQ(s.substr(0, 28), "%$1,000,000,000,000,000,052,");
+  EXPECT_EQ(s.substr(s.size() - 3), ".00");
+  for (size_t i = 3; i < s.size() - 3; i += 4) EXPECT_EQ(s[i], ',') << "at " << i;
+
+  const std::string neg = FormatPicture("####", -1.7976931348623157e308);
+  EXPECT_EQ(neg.substr(0, 6), "%-1797");
+  EXPECT_EQ(neg.size(), 1u + 1u + 309u);
+}
+
+TEST(FormatNumber, RemovesLeadingSpaces) {
+  const Case cases[] = {
+      {"$$#,###,###.##", 1234.5, "$1,234.50"},
+      {"####.##_%", 12.3456, "12.35%"},
+      {"#########.####", 3, "3.0000"},
+      {"$$#,###,###.##", 0, "$0.00"},
+      {"####.##_%", 0, "0.00%"},
+      {"####.##_%", 10000, "%10000.00%"},
+      {"$$#,###,###.##", -0.001, "$0.00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatNumber(c.picture, c.x), c.expected)
+        << "picture \"" << c.picture << "\", x = " << c.x;
+  }
+}
+
+TEST(FormatDate, MonthDayYear) {
+  struct DateCase {
+    uint16_t packed;
+    const char* expected;
+  };
+  const DateCase cases[] = {
+      {1, "01/02/1900"},       // the first date that can be entered
+      {0xFD7E, "12/31/2026"},  // the last
+      {0xC57E, "12/31/1998"},  // reads as negative when signed
+      {0xC83C, "02/29/2000"},  // February 29
+      {0x8000, "01/01/1964"},  // bit 15 alone
+      {0, "01/01/1900"},       // "no date" still prints as a date
+      {0xFFFF, "16/32/2027"},  // damaged month and day print as numbers
+  };
+  for (const DateCase& c : cases) {
+    EXPECT_EQ(FormatDate(store::PackedDate{c.packed}), c.expected) << "packed " << c.packed;
+  }
+}
+
+}  // namespace
+}  // namespace console
