@@ -28,12 +28,14 @@ store::PackedDate DateOfDay(int day_index) {
   using namespace std::chrono;
   constexpr sys_days kFirst = sys_days{year{1900} / January / 2};
   year_month_day ymd{kFirst + days{day_index}};
-  return store::PackedDate::Pack(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())));
+  return store::PackedDate::Pack(int(ymd.year()), int(unsigned(ymd.month())),
+                                 int(unsigned(ymd.day())));
 }
 
 int DaysInRange() {
   using namespace std::chrono;
-  return int((sys_days{year{2026} / December / 31} - sys_days{year{1900} / January / 2}).count()) + 1;
+  return int((sys_days{year{2026} / December / 31} - sys_days{year{1900} / January / 2}).count()) +
+         1;
 }
 
 std::string Symbol(int32_t i) {

@@ -1,8 +1,9 @@
 #include "host/fatal.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 namespace host {
@@ -15,22 +16,29 @@ std::vector<void (*)()>& Steps() {
 
 }  // namespace
 
-void AtFatal(void (*step)()) { Steps().push_back(step); }
+void AtShutdown(void (*step)()) {
+  Steps().push_back(step);
+}
 
-void Fatal(const std::string& message) {
+void Shutdown(int status, const std::string& message) {
   // Take the steps out first, so that a failure inside one cannot loop.
   std::vector<void (*)()> steps;
   steps.swap(Steps());
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) (*it)();
-  std::string line = "TAVREL: " + message + "\n";
-  ssize_t ignored = ::write(2, line.data(), line.size());
-  (void)ignored;
-  std::_Exit(kFatalExitStatus);
+  if (!message.empty()) {
+    std::string line = "TAVREL: " + message + "\n";
+    ssize_t ignored = ::write(2, line.data(), line.size());
+    (void)ignored;
+  }
+  std::_Exit(status);
+}
+
+void Fatal(const std::string& message) {
+  Shutdown(kFatalExitStatus, message + ". The program has stopped.");
 }
 
 void FatalFileError(const std::string& file, const char* operation, int err) {
-  Fatal(std::string("cannot ") + operation + " " + file + ": " + std::strerror(err) +
-        ". The program has stopped.");
+  Fatal(std::string("cannot ") + operation + " " + file + ": " + std::strerror(err));
 }
 
 }  // namespace host

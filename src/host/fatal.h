@@ -1,18 +1,23 @@
-// The one way out after a failure the program cannot go on from (a data file
-// that cannot be opened, read, written, flushed or renamed). It runs the
-// registered clean-up steps (restoring the terminal, for one), says what
-// failed on stderr and ends the program with a non-zero status.
+// The ways out of the program. Shutdown runs the registered clean-up steps
+// (closing the data files, restoring the terminal, writing the screen dump),
+// says why on stderr when there is something to say, and ends the program
+// with the status given. Fatal is the one path for a failure the program
+// cannot go on from (a data file that cannot be opened, read, written,
+// flushed or renamed).
 #pragma once
 
 #include <string>
 
 namespace host {
 
-constexpr int kFatalExitStatus = 1;
+inline constexpr int kFatalExitStatus = 1;
 
-// Registers a step to run before the message is written; steps run once, the
-// last registered first.
-void AtFatal(void (*step)());
+// Registers a clean-up step; steps run once, the last registered first.
+void AtShutdown(void (*step)());
+
+// Runs the steps, writes "TAVREL: <message>" on stderr unless the message
+// is empty, and exits with status.
+[[noreturn]] void Shutdown(int status, const std::string& message);
 
 // "TAVREL: cannot <operation> <file>: <system's reason>", then exit.
 [[noreturn]] void FatalFileError(const std::string& file, const char* operation, int err);

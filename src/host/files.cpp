@@ -1,9 +1,10 @@
 #include "host/files.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace host {
 namespace {
@@ -30,7 +31,9 @@ void FailOperation(long nth, int err) {
   g_fail_errno = err;
 }
 
-long OperationCount() { return g_operations; }
+long OperationCount() {
+  return g_operations;
+}
 
 bool FileOpen(File& f, const std::string& name, OpenMode mode) {
   FileClose(f);
@@ -38,10 +41,18 @@ bool FileOpen(File& f, const std::string& name, OpenMode mode) {
   if (Injected()) return false;
   int flags = O_CLOEXEC;
   switch (mode) {
-    case OpenMode::kReadWrite: flags |= O_RDWR | O_CREAT; break;
-    case OpenMode::kCreateEmpty: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case OpenMode::kReadOnly: flags |= O_RDONLY; break;
-    case OpenMode::kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case OpenMode::kReadWrite:
+      flags |= O_RDWR | O_CREAT;
+      break;
+    case OpenMode::kCreateEmpty:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
+    case OpenMode::kReadOnly:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::kAppend:
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      break;
   }
   int fd;
   do {

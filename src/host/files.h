@@ -18,10 +18,10 @@ struct File {
 };
 
 enum class OpenMode {
-  kReadWrite,     // read and write, created empty when missing
-  kCreateEmpty,   // read and write, emptied (a leftover file is discarded)
-  kReadOnly,      // read only, must exist
-  kAppend,        // write at the end, created when missing
+  kReadWrite,    // read and write, created empty when missing
+  kCreateEmpty,  // read and write, emptied (a leftover file is discarded)
+  kReadOnly,     // read only, must exist
+  kAppend,       // write at the end, created when missing
 };
 
 bool FileOpen(File& f, const std::string& name, OpenMode mode);

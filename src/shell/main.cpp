@@ -1,10 +1,78 @@
-// TAVREL's entry point.
+// TAVREL's entry point: chooses where the keys come from (the terminal or a
+// keystroke script), keeps a second TAVREL out of the directory, and runs
+// start-up, the main loop and the exit sequence.
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "console/keyboard.h"
+#include "host/fatal.h"
+#include "host/script.h"
+#include "host/signals.h"
+#include "host/system.h"
+#include "host/terminal.h"
+#include "shell/main_loop.h"
 #include "shell/program.h"
+#include "shell/startup.h"
 
-int main() {
-  std::fputs("TAVREL: the program is not ready yet; only its data store and formatting are built.\n",
-             stderr);
-  return 1;
+namespace {
+
+Program* g_program = nullptr;
+
+void CloseDataFiles() {
+  if (g_program) store::CloseAll(g_program->store);
+}
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "TAVREL: %s\n", message.c_str());
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::InstallSignalHandlers();
+  auto program = std::make_unique<Program>();
+  Program& p = *program;
+  g_program = &p;
+
+  const char* script = std::getenv("TAVREL_KEYS");
+  if (script && *script) {
+    std::ifstream in(script, std::ios::binary);
+    if (!in) return Fail(2, std::string("cannot read the keystroke script ") + script);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<host::Key> keys;
+    std::string error;
+    if (!host::ParseKeyScript(text, keys, error)) {
+      return Fail(2, std::string("keystroke script ") + script + ": " + error);
+    }
+    host::StartScript(p.con.host, std::move(keys));
+  } else if (!host::HaveTerminal()) {
+    return Fail(2,
+                "TAVREL needs a terminal: start it in one, or give a keystroke script in "
+                "TAVREL_KEYS.");
+  }
+
+  std::string error;
+  if (!host::LockDataDirectory(error)) return Fail(1, error);
+
+  host::AtShutdown(CloseDataFiles);
+  if (!script || !*script) {
+    if (!host::StartTerminal(p.con.host, error)) return Fail(2, error);
+  }
+  if (const char* dump = std::getenv("TAVREL_SCREEN"); dump && *dump) {
+    host::EnableScreenDump(p.con.host, dump);
+  }
+
+  p.command_line = shell::NormaliseCommandLine(argc, argv);
+  if (shell::StartUp(p)) {
+    shell::RunMainLoop(p);
+    shell::ExitProgram(p);
+  }
+  console::Present(p.con);
+  host::Shutdown(0, "");
 }

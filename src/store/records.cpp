@@ -10,7 +10,9 @@ void PutU16(uint8_t* p, uint16_t v) {
   p[0] = uint8_t(v);
   p[1] = uint8_t(v >> 8);
 }
-uint16_t GetU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t GetU16(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
 void PutU32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
@@ -28,12 +30,24 @@ uint64_t GetU64(const uint8_t* p) {
   return v;
 }
 
-void PutI16(uint8_t* p, int16_t v) { PutU16(p, uint16_t(v)); }
-int16_t GetI16(const uint8_t* p) { return int16_t(GetU16(p)); }
-void PutSingle(uint8_t* p, float v) { PutU32(p, std::bit_cast<uint32_t>(v)); }
-float GetSingle(const uint8_t* p) { return std::bit_cast<float>(GetU32(p)); }
-void PutDouble(uint8_t* p, double v) { PutU64(p, std::bit_cast<uint64_t>(v)); }
-double GetDouble(const uint8_t* p) { return std::bit_cast<double>(GetU64(p)); }
+void PutI16(uint8_t* p, int16_t v) {
+  PutU16(p, uint16_t(v));
+}
+int16_t GetI16(const uint8_t* p) {
+  return int16_t(GetU16(p));
+}
+void PutSingle(uint8_t* p, float v) {
+  PutU32(p, std::bit_cast<uint32_t>(v));
+}
+float GetSingle(const uint8_t* p) {
+  return std::bit_cast<float>(GetU32(p));
+}
+void PutDouble(uint8_t* p, double v) {
+  PutU64(p, std::bit_cast<uint64_t>(v));
+}
+double GetDouble(const uint8_t* p) {
+  return std::bit_cast<double>(GetU64(p));
+}
 
 template <size_t N>
 void PutText(uint8_t* p, const Text<N>& t) {
@@ -45,23 +59,32 @@ void GetText(const uint8_t* p, Text<N>& t) {
 }
 
 constexpr std::string_view kTypeNames[] = {
-    "BUY",          "SELL",       "RECEIVE",    "DISPOSE",
-    "INCREASE BASIS", "REDUCE BASIS", "ENTER DATA", "CASH DIVIDEND",
+    "BUY",          "SELL",       "RECEIVE",       "DISPOSE", "INCREASE BASIS",
+    "REDUCE BASIS", "ENTER DATA", "CASH DIVIDEND",
 };
 
 }  // namespace
 
-bool IsValidType(int code) { return code >= 1 && code <= 8; }
+bool IsValidType(int code) {
+  return code >= 1 && code <= 8;
+}
 
-std::string_view TypeName(int code) { return IsValidType(code) ? kTypeNames[code - 1] : "?"; }
+std::string_view TypeName(int code) {
+  return IsValidType(code) ? kTypeNames[code - 1] : "?";
+}
 
 std::string_view SaleTermName(char letter) {
   switch (letter) {
-    case 'L': return "LONG TERM";
-    case 'M': return "MEDIUM TERM";
-    case 'S': return "SHORT TERM";
-    case ' ': return "---------";
-    default: return "?";
+    case 'L':
+      return "LONG TERM";
+    case 'M':
+      return "MEDIUM TERM";
+    case 'S':
+      return "SHORT TERM";
+    case ' ':
+      return "---------";
+    default:
+      return "?";
   }
 }
 
@@ -70,16 +93,24 @@ std::string_view CategoryName(int type, char letter) {
   if (type != kCashDividend) return "";
   switch (letter) {
     case 'O':
-    case ' ': return "ORDINARY";
-    case 'S': return "SHORT TERM";
-    case 'M': return "MEDIUM TERM";
-    case 'L': return "LONG TERM";
-    case 'T': return "TAX FREE";
-    default: return "?";
+    case ' ':
+      return "ORDINARY";
+    case 'S':
+      return "SHORT TERM";
+    case 'M':
+      return "MEDIUM TERM";
+    case 'L':
+      return "LONG TERM";
+    case 'T':
+      return "TAX FREE";
+    default:
+      return "?";
   }
 }
 
-std::string StockRecord::LogFileName() const { return std::string(symbol.Trimmed()) + ".LOG"; }
+std::string StockRecord::LogFileName() const {
+  return std::string(symbol.Trimmed()) + ".LOG";
+}
 
 void Encode(const StockRecord& r, uint8_t* out) {
   PutText(out + 0, r.company_name);

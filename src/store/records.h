@@ -55,7 +55,8 @@ struct PackedDate {
 
   static PackedDate Pack(int year, int month, int day) {
     int y = year >= 1900 ? year - 1900 : year;
-    unsigned v = (unsigned(y) << 9) | ((unsigned(month - 1) & 15u) << 5) | (unsigned(day - 1) & 31u);
+    unsigned v =
+        (unsigned(y) << 9) | ((unsigned(month - 1) & 15u) << 5) | (unsigned(day - 1) & 31u);
     return PackedDate{uint16_t(v & 0xFFFFu)};
   }
   int Year() const { return (value >> 9) + 1900; }

@@ -63,18 +63,23 @@ int32_t OpenLogFile(StoreState& s) {
   // current directory.
   std::string_view symbol = s.current_stock_record.symbol.Trimmed();
   if (symbol.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
-    host::Fatal("cannot open the log file of \"" +
-                std::string(s.current_stock_record.company_name.Trimmed()) +
-                "\": its symbol holds a character no file name can have (the stock file is damaged)");
+    host::Fatal(
+        "cannot open the log file of \"" +
+        std::string(s.current_stock_record.company_name.Trimmed()) +
+        "\": its symbol holds a character no file name can have (the stock file is damaged)");
   }
   OpenRecordFile(s.log_file, s.current_stock_record.LogFileName());
   s.log_count = CountRecords(s.log_file, LogRecord::kSize);
   return s.log_count;
 }
 
-void CloseLogFile(StoreState& s) { host::FileClose(s.log_file); }
+void CloseLogFile(StoreState& s) {
+  host::FileClose(s.log_file);
+}
 
-bool LogFileOpen(const StoreState& s) { return s.log_file.IsOpen(); }
+bool LogFileOpen(const StoreState& s) {
+  return s.log_file.IsOpen();
+}
 
 void ReadLog(StoreState& s, int32_t n, LogRecord& r) {
   LogBytes buf;
@@ -93,8 +98,12 @@ void AppendLog(StoreState& s, const LogRecord& r) {
   WriteLog(s, s.log_count, r);
 }
 
-bool LogFileHasRoom(const StoreState& s) { return s.log_count < kMaxRecords; }
-bool StockFileHasRoom(const StoreState& s) { return s.stock_count < kMaxRecords; }
+bool LogFileHasRoom(const StoreState& s) {
+  return s.log_count < kMaxRecords;
+}
+bool StockFileHasRoom(const StoreState& s) {
+  return s.stock_count < kMaxRecords;
+}
 
 void ClearSpareRecords(StoreState& s) {
   s.stock_edit_record = StockRecord{};
@@ -106,9 +115,8 @@ void CloseAll(StoreState& s) {
   host::FileClose(s.stock_file);
 }
 
-void RebuildFile(const std::string& temp_name, const std::string& real_name,
-                 size_t record_length, int32_t count,
-                 const std::function<void(int32_t, uint8_t*)>& fill) {
+void RebuildFile(const std::string& temp_name, const std::string& real_name, size_t record_length,
+                 int32_t count, const std::function<void(int32_t, uint8_t*)>& fill) {
   host::File temp;
   Check(host::FileOpen(temp, temp_name, host::OpenMode::kCreateEmpty), temp, "create");
   // Written in batches: one system call per batch instead of per record.

@@ -75,9 +75,8 @@ void CloseAll(StoreState& s);
 // of that name is discarded), flushes it to disk, renames it over real_name
 // and flushes the directory. At every moment real_name holds one complete
 // version, the old one until the rename and the new one after it.
-void RebuildFile(const std::string& temp_name, const std::string& real_name,
-                 size_t record_length, int32_t count,
-                 const std::function<void(int32_t, uint8_t*)>& fill);
+void RebuildFile(const std::string& temp_name, const std::string& real_name, size_t record_length,
+                 int32_t count, const std::function<void(int32_t, uint8_t*)>& fill);
 
 // The log file of the current security without its record n, rebuilt through
 // TEMP.XXX and opened again (the log count is taken from the new file).

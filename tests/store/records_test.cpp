@@ -25,7 +25,9 @@ void ExpectFields(const uint8_t* buf, const std::vector<FieldBytes>& fields, siz
   EXPECT_EQ(covered, total);
 }
 
-std::vector<uint8_t> Str(const char* s) { return {s, s + std::strlen(s)}; }
+std::vector<uint8_t> Str(const char* s) {
+  return {s, s + std::strlen(s)};
+}
 
 TEST(RecordCodec, StockRecordFieldsAtTheirOffsets) {
   StockRecord r;
@@ -135,8 +137,7 @@ TEST(PackedDate, PackAndUnpack) {
   } cases[] = {
       {2026, 12, 31, 0xFD7E},  // the last date that can be entered
       {1900, 1, 2, 1},         // the first
-      {2000, 2, 29, 0xC83C},
-      {1998, 12, 31, 50558},
+      {2000, 2, 29, 0xC83C},  {1998, 12, 31, 50558},
       {1964, 1, 1, 0x8000},  // bit 15 set from here on
       {1963, 12, 31, 0x7F7E},
   };
@@ -163,21 +164,29 @@ TEST(Lookups, NamesOfTypesAndCategories) {
     char letter;
     std::string_view shown;
   } cases[] = {
-      {kCashDividend, 'O', "ORDINARY"},   {kCashDividend, ' ', "ORDINARY"},
-      {kCashDividend, 'S', "SHORT TERM"}, {kCashDividend, 'M', "MEDIUM TERM"},
-      {kCashDividend, 'L', "LONG TERM"},  {kCashDividend, 'T', "TAX FREE"},
-      {kCashDividend, 'X', "?"},          {kSell, 'L', "LONG TERM"},
-      {kSell, 'M', "MEDIUM TERM"},        {kSell, 'S', "SHORT TERM"},
-      {kSell, ' ', "---------"},          {kSell, 'T', "?"},
-      {kBuy, ' ', ""},                    {kEnterData, 'L', ""},
-      {0, 'L', ""},                       {-5, ' ', ""},
+      {kCashDividend, 'O', "ORDINARY"},
+      {kCashDividend, ' ', "ORDINARY"},
+      {kCashDividend, 'S', "SHORT TERM"},
+      {kCashDividend, 'M', "MEDIUM TERM"},
+      {kCashDividend, 'L', "LONG TERM"},
+      {kCashDividend, 'T', "TAX FREE"},
+      {kCashDividend, 'X', "?"},
+      {kSell, 'L', "LONG TERM"},
+      {kSell, 'M', "MEDIUM TERM"},
+      {kSell, 'S', "SHORT TERM"},
+      {kSell, ' ', "---------"},
+      {kSell, 'T', "?"},
+      {kBuy, ' ', ""},
+      {kEnterData, 'L', ""},
+      {0, 'L', ""},
+      {-5, ' ', ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " letter '" << c.letter << "'");
     EXPECT_EQ(CategoryName(c.type, c.letter), c.shown);
   }
-  const char* names[] = {"BUY",          "SELL",       "RECEIVE",      "DISPOSE",
-                         "INCREASE BASIS", "REDUCE BASIS", "ENTER DATA", "CASH DIVIDEND"};
+  const char* names[] = {"BUY",          "SELL",       "RECEIVE",      "DISPOSE", "INCREASE BASIS",
+                         "REDUCE BASIS", "ENTER DATA", "CASH DIVIDEND"};
   for (int code = 1; code <= 8; ++code) EXPECT_EQ(TypeName(code), names[code - 1]);
   for (int code : {0, 9, -1, 32767, -32768}) EXPECT_EQ(TypeName(code), "?") << code;
 }

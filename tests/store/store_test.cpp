@@ -1,6 +1,7 @@
 #include "store/store.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <random>
@@ -8,8 +9,6 @@
 #include "console/format.h"
 #include "host/fatal.h"
 #include "support/temp_dir.h"
-
-#include <sys/wait.h>
 
 namespace store {
 namespace {

@@ -1,0 +1,167 @@
+// EditField: one fixed-width field edited in place. The text is always
+// exactly width characters while it is edited; the cursor position p runs
+// from 1 to width + 1 (one past the end after the last position is typed).
+// Also the date check with its "BAD DATE" message at the field.
+#include "console/edit.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "console/keyboard.h"
+
+namespace console {
+
+namespace {
+
+// Insert mode shows a large cursor, overwrite mode a thin one.
+void ShowCursorShape(Console& c) {
+  const int size = c.screen.colours.cursor_size;
+  if (c.editor.insert_mode)
+    CursorShape(c, size / 2, size);
+  else
+    CursorShape(c, size - 1, size);
+}
+
+void TrimTrailing(std::string& text) {
+  const size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+// Whether a typed character may go into a field of the mode at position p.
+bool Accepts(int mode, char ch, int p) {
+  if (mode == kEditDate) return std::string_view("0123456789/").find(ch) != std::string_view::npos;
+  if (mode == kEditNumber) {
+    if (std::string_view("0123456789.-").find(ch) == std::string_view::npos) return false;
+    return ch != '-' || p == 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+void EditField(Console& c, std::string& text, int width, int mode) {
+  EditorState& e = c.editor;
+  if (width < 0) width = 0;
+  text.resize(static_cast<size_t>(width), ' ');
+
+  auto rewrite = [&] {
+    MoveCursor(c, e.field_row, e.field_col);
+    WriteText(c, text);
+  };
+
+  CursorOn(c);
+  ShowCursorShape(c);
+  SetColours(c, c.screen.colours.background, c.screen.colours.emphasis);
+  rewrite();
+  int p = 1;
+  c.keys.abort = false;
+
+  for (bool done = false; !done;) {
+    MoveCursor(c, e.field_row, e.field_col + p - 1);
+    const int16_t code = KeyCode(KeyWait(c));
+    c.keys.last_key_code = code;
+    switch (code) {
+      case 8:  // BACKSPACE
+        if (p >= 2) {
+          --p;
+          text.erase(static_cast<size_t>(p - 1), 1);
+          text += ' ';
+          rewrite();
+        }
+        break;
+      case 9:  // TAB
+        done = e.tab_exit;
+        break;
+      case 13:
+      case -host::kScanUp:
+      case -host::kScanDown:
+        TrimTrailing(text);
+        done = true;
+        break;
+      case 27:  // ESCAPE: the text keeps what was typed
+        c.keys.abort = true;
+        done = true;
+        break;
+      case -host::kScanHome:
+        p = 1;
+        break;
+      case -host::kScanLeft:
+        if (p > 1) --p;
+        break;
+      case -host::kScanRight:
+        p = std::max(1, std::min(p + 1, width));
+        break;
+      case -host::kScanEnd: {
+        std::string trimmed = text;
+        TrimTrailing(trimmed);
+        p = static_cast<int>(trimmed.size()) + 1;
+        break;
+      }
+      case -host::kScanIns:
+        e.insert_mode = !e.insert_mode;
+        ShowCursorShape(c);
+        break;
+      case -host::kScanDel:
+        if (p <= width) {
+          text.erase(static_cast<size_t>(p - 1), 1);
+          text += ' ';
+          rewrite();
+        }
+        break;
+      default: {
+        if (code < 32 || code > 126) break;  // any other key is ignored
+        const char ch = static_cast<char>(code);
+        if (mode == kEditDate && e.date_shortcut == 1 && p == 1) {
+          if (ch == '/') {
+            // The offered date is asked for: the caller fills it in.
+            e.date_shortcut = 2;
+            done = true;
+            break;
+          }
+          // Typing a date of one's own withdraws the offer and its hint.
+          MoveCursor(c, 4, 58);
+          BlankColumns(c, 58, 79);
+          e.date_shortcut = 0;
+        }
+        if (!Accepts(mode, ch, p)) break;
+        if (p > width) {
+          Beep(c);
+          break;
+        }
+        if (e.insert_mode) {
+          text.insert(static_cast<size_t>(p - 1), 1, ' ');
+          text.pop_back();
+        }
+        text[static_cast<size_t>(p - 1)] = ch;
+        rewrite();
+        ++p;
+        break;
+      }
+    }
+  }
+  SetNormalColours(c);
+}
+
+DateCheck CheckDate(Console& c, std::string_view text, DateMode mode) {
+  DateCheck result = console::CheckDate(text, mode);
+  if (result.valid || mode != DateMode::kFullDate) return result;
+
+  const int row = c.editor.field_row, col = c.editor.field_col;
+  const ColourSettings& colours = c.screen.colours;
+  SetColours(c, colours.status, colours.background);
+  CursorOff(c);
+  MoveCursor(c, row, col);
+  WriteText(c, "BAD DATE");
+  Beep(c);
+  MoveCursor(c, row + 1, col);
+  WriteText(c, "HIT A KEY");
+  WaitKey(c);
+  SetNormalColours(c);
+  MoveCursor(c, row, col);
+  BlankColumns(c, col, col + 7);
+  MoveCursor(c, row + 1, col);
+  BlankColumns(c, col, col + 8);
+  return result;
+}
+
+}  // namespace console

@@ -1,0 +1,103 @@
+// The screen, keyboard and editor state of the console, and the primitive
+// screen operations. The screen is 25 rows by 80 columns of code page 437
+// cells in memory (host::ScreenImage); rows and columns count from 1, and
+// every primitive clips to the screen, so no call can write outside it.
+// Texts handed to the screen are code page 437 bytes; Cp() turns a UTF-8
+// literal (box-drawing characters and all) into them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace console {
+
+struct ColourSettings {
+  int background = 1;
+  int normal = 15;    // normal text colour
+  int prompt = 14;    // prompt colour
+  int status = 31;    // status colour (15 + 16: blinking)
+  int emphasis = 15;  // emphasis colour
+  uint8_t highlight = 0x71;
+  uint8_t plain = 0x1F;
+  int cursor_size = 7;
+};
+
+ColourSettings ColourSet();      // for colour screens
+ColourSettings MonochromeSet();  // for monochrome screens and the BW switch
+
+struct ScreenState {
+  host::ScreenImage image;
+  int foreground = 7;  // colours of the next write at the cursor
+  int background = 0;
+  ColourSettings colours;
+  std::string window_title;  // shown by the next DrawWindow, then emptied
+  int frame_kind = 0;        // selector of ShowFrame
+  int task_kind = 0;         // selector of the task-in-process notice
+  std::string divider_line;  // "├", 78 x "─", "┤" (code page 437)
+};
+
+struct KeyboardState {
+  char last_key = 0;  // the character of the last WaitKey key, upper case; 0 for none
+  bool abort = false;
+  int16_t last_key_code = 0;  // character code, or minus the scan code
+};
+
+struct EditorState {
+  int field_row = 1;
+  int field_col = 1;
+  bool tab_exit = false;
+  int date_shortcut = 0;  // 0 none, 1 offered, 2 taken
+  bool insert_mode = false;
+};
+
+struct Console {
+  ScreenState screen;
+  KeyboardState keys;
+  EditorState editor;
+  host::Host host;
+};
+
+// Attribute byte of a foreground (0..31, 16 and up blinking) on a background.
+uint8_t Attribute(int foreground, int background);
+
+// UTF-8 text to code page 437 bytes (characters without one become "?").
+std::string Cp(std::string_view utf8);
+
+void ClearScreen(Console& c);
+void SetColours(Console& c, int foreground);
+void SetColours(Console& c, int foreground, int background);
+void SetNormalColours(Console& c);  // normal text colour on the background colour
+void MoveCursor(Console& c, int row, int col);
+void CursorOn(Console& c);
+void CursorOff(Console& c);
+void CursorShape(Console& c, int top, int bottom);
+// At the cursor in the current colours, moving the cursor.
+void WriteText(Console& c, std::string_view text);
+// WriteText, then the cursor to column 1 of the next row.
+void WriteLine(Console& c, std::string_view text);
+// Straight into the screen with the attribute; the cursor does not move.
+void WriteAt(Console& c, int row, int col, std::string_view text, uint8_t attr);
+// Replaces the characters and keeps each cell's attribute.
+void WriteKeep(Console& c, int row, int col, std::string_view text);
+void Paint(Console& c, int row1, int col1, int row2, int col2, uint8_t attr);
+// On the cursor's row, columns from..to become spaces, colours kept.
+void BlankColumns(Console& c, int from, int to);
+
+struct SavedRect {
+  int row1 = 1, col1 = 1, row2 = 0, col2 = 0;
+  std::vector<host::Cell> cells;
+};
+SavedRect SaveRect(const Console& c, int row1, int col1, int row2, int col2);
+void RestoreRect(Console& c, const SavedRect& saved);
+
+bool IsColourScreen(const Console& c);
+void Beep(Console& c);
+
+// The text of a screen row (1..25) as UTF-8, trailing spaces kept.
+std::string RowText(const Console& c, int row);
+
+}  // namespace console

@@ -1,0 +1,49 @@
+#include "host/system.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace host {
+
+bool LockDataDirectory(std::string& error) {
+  // Kept open (and locked) for the rest of the run.
+  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("cannot open the current directory: ") + std::strerror(errno);
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      error =
+          "another TAVREL is already working on the files of this directory. Finish it first "
+          "(two programs changing the same files would damage them).";
+    } else {
+      error = std::string("cannot lock the current directory: ") + std::strerror(errno);
+    }
+    ::close(fd);
+    return false;
+  }
+  return true;
+}
+
+std::string TodayText() {
+  if (const char* fixed = std::getenv("TAVREL_TODAY"); fixed && std::strlen(fixed) == 10) {
+    return fixed;
+  }
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
+                local.tm_year + 1900);
+  return buf;
+}
+
+}  // namespace host

@@ -1,0 +1,18 @@
+// The rest of what the program takes from the system: the lock that keeps a
+// second TAVREL out of the same directory, and today's date.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// Takes an exclusive lock on the current directory itself (no lock file is
+// made, and a killed program leaves no stale lock), held until the program
+// ends. False when another TAVREL holds it; error then says why.
+bool LockDataDirectory(std::string& error);
+
+// Today's date as "MM-DD-YYYY", read from the system clock (local time).
+// The setting TAVREL_TODAY=MM-DD-YYYY stands in for the clock (tests, demos).
+std::string TodayText();
+
+}  // namespace host

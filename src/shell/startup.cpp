@@ -1,0 +1,164 @@
+#include "shell/startup.h"
+
+#include "console/keyboard.h"
+#include "console/window.h"
+#include "host/files.h"
+#include "shell/screen_text.h"
+
+namespace shell {
+
+std::string NormaliseCommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  size_t first = line.find_first_not_of(' ');
+  line.erase(0, first == std::string::npos ? line.size() : first);
+  for (char& ch : line) {
+    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+  }
+  return line;
+}
+
+// A switch counts when every one of its letters stands somewhere in the
+// command line, in any order: "HELP" holds H and P, so it selects HP.
+static bool HasLetters(std::string_view line, std::string_view letters) {
+  for (char ch : letters) {
+    if (line.find(ch) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+Switches ParseSwitches(std::string_view command_line) {
+  Switches s;
+  s.bw = HasLetters(command_line, "BW");
+  s.hp = HasLetters(command_line, "HP");
+  s.ibm = !s.hp && HasLetters(command_line, "IBM");
+  return s;
+}
+
+namespace {
+
+void ChooseReportOutput(Program& p, const Switches& sw) {
+  auto& r = p.report;
+  if (sw.hp || sw.ibm) {
+    r.printer_kind = reports::PrinterKind::kPhysicalPrinter;
+    r.printer_name = sw.hp ? "HP" : "IBM";
+    r.page_eject = std::string(1, '\x0C');
+    r.normal_pitch = sw.hp ? "\x1B(s10H" : "\x12";
+    r.compressed_pitch = sw.hp ? "\x1B(s16.6H" : "\x0F";
+  } else {
+    r.printer_kind = reports::PrinterKind::kReportFile;
+    r.printer_name = "DOS FILE";
+    r.page_eject = std::string(80, '_');
+    r.normal_pitch.clear();
+    r.compressed_pitch.clear();
+  }
+}
+
+void FirstTitleScreen(Program& p) {
+  auto& c = p.con;
+  const auto& col = c.screen.colours;
+  SetColours(c, col.emphasis, col.background);
+  ShowBanner(c);
+  SetColours(c, col.emphasis);
+  PrintAt(c, 1, 27, "ORLENBY SOFTWARE PRESENTS");
+  FlushKeys(c);
+  PrintAt(c, 17, 24, kReleaseLine);
+  DrawWindow(c, 20, 8, 22, 73, 1, col.emphasis);
+  SetColours(c, col.status);
+  PrintAt(c, 20, 12, "WARNING:  This version incompatable with earlier versions.");
+  SetColours(c, col.prompt);
+  PrintAt(c, 21, 10, "Older data files MUST be converted or all data could be RUINED.");
+  SetColours(c, col.normal);
+  PrintAt(c, 22, 10, "Read TAVREL.DOC to learn how to convert older data files.");
+  SetColours(c, col.prompt);
+  PrintAt(c, 25, 15, "Hit ESCAPE to abort.  Hit any other key to begin.");
+}
+
+void SecondTitleScreen(Program& p) {
+  auto& c = p.con;
+  const auto& col = c.screen.colours;
+  ShowFrame(c, 1);
+  SetColours(c, col.prompt, col.background);
+  PrintAt(c, 2, 25, "TAVREL");
+  SetColours(c, col.normal);
+  PrintAt(c, 20, 5, "Command Line Switches:");
+  SetColours(c, 7, 0);
+  PrintAt(c, 20, 29, "To suppress color, use /BW");
+  SetNormalColours(c);
+  PrintAt(c, 21, 29, "To select HP LaserJet, use /HP");
+  PrintAt(c, 22, 29, "To select IBM Proprinter (dot matrix), use /IBM");
+  PrintAt(c, 24, 29, "Hit any key to continue.");
+}
+
+// The warning when TAVREL.DAT is missing; false when the user leaves.
+bool MissingStockFileWarning(Program& p) {
+  auto& c = p.con;
+  const auto& col = c.screen.colours;
+  c.screen.window_title = "Welcome!/Warning!";
+  ShowFrame(c, 3);
+  SetNormalColours(c);
+  PrintAt(c, 10, 15, "The main stock file (TAVREL.DAT) is not in the current");
+  PrintAt(c, 11, 15, "directory.  If you are running the program for the");
+  PrintAt(c, 12, 15, "first time, this is NORMAL.  But if you previously");
+  PrintAt(c, 13, 15, "entered data, then you may be in the wrong directory.");
+  SetColours(c, col.prompt);
+  PrintAt(c, 16, 17, "Hit ESCAPE to exit.   Hit any other key to begin.");
+  SetNormalColours(c);
+  WaitKey(c);
+  return !c.keys.abort;
+}
+
+}  // namespace
+
+bool StartUp(Program& p) {
+  auto& c = p.con;
+  const Switches sw = ParseSwitches(p.command_line);
+
+  p.store.stock_list_stale = true;
+  FillTables(p.tables);
+  c.screen.colours =
+      !sw.bw && console::IsColourScreen(c) ? console::ColourSet() : console::MonochromeSet();
+  // Both sets share these two.
+  c.screen.colours.status = 31;
+  c.screen.colours.emphasis = 15;
+
+  FirstTitleScreen(p);
+  WaitKey(c);
+  if (c.keys.abort) return false;
+
+  ChooseReportOutput(p, sw);
+  c.screen.divider_line = console::MakeDividerLine();
+  SecondTitleScreen(p);
+  WaitKey(c);
+
+  const bool stock_file_exists = host::FileExists(store::kStockFileName);
+  ClearScreen(c);
+  if (!stock_file_exists && !MissingStockFileWarning(p)) return false;
+
+  store::OpenStockFile(p.store);
+  p.store.current_stock_number = 0;
+  p.store.current_log_number = 0;
+  p.store.log_count = 0;
+  return true;
+}
+
+void ExitProgram(Program& p) {
+  auto& c = p.con;
+  ShowBanner(c);
+  SetColours(c, c.screen.colours.status);
+  PrintAt(c, 24, 30, "HIT ANY KEY TO QUIT");
+  SetNormalColours(c);
+  for (const char* name : {kStockListFile, kLogListFile}) {
+    if (host::FileExists(name)) host::FileRemove(name);
+  }
+  store::CloseAll(p.store);
+  FlushKeys(c);
+  WaitKey(c);
+  MoveCursor(c, 24, 30);
+  BlankColumns(c, 30, 50);
+}
+
+}  // namespace shell
