@@ -103,6 +103,11 @@ void WriteText(Console& c, std::string_view text) {
   }
 }
 
+void PrintAt(Console& c, int row, int col, std::string_view text) {
+  MoveCursor(c, row, col);
+  WriteText(c, text);
+}
+
 void WriteLine(Console& c, std::string_view text) {
   WriteText(c, text);
   MoveCursor(c, c.screen.image.cursor_row + 1, 1);

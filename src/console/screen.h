@@ -77,6 +77,8 @@ void CursorOff(Console& c);
 void CursorShape(Console& c, int top, int bottom);
 // At the cursor in the current colours, moving the cursor.
 void WriteText(Console& c, std::string_view text);
+// MoveCursor, then WriteText: a text at (row, column) in the current colours.
+void PrintAt(Console& c, int row, int col, std::string_view text);
 // WriteText, then the cursor to column 1 of the next row.
 void WriteLine(Console& c, std::string_view text);
 // Straight into the screen with the attribute; the cursor does not move.

@@ -3,7 +3,6 @@
 #include "console/keyboard.h"
 #include "console/window.h"
 #include "shell/menu.h"
-#include "shell/screen_text.h"
 
 namespace shell {
 namespace {

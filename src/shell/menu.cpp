@@ -4,7 +4,6 @@
 
 #include "console/keyboard.h"
 #include "console/window.h"
-#include "shell/screen_text.h"
 
 namespace shell {
 

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "console/picklist.h"
 #include "console/screen.h"
 #include "reports/report_output.h"
+#include "reports/selection.h"
 #include "shell/menu_state.h"
 #include "shell/tables.h"
 #include "store/store.h"
@@ -17,7 +19,9 @@
 struct Program {
   store::StoreState store;
   console::Console con;
+  console::PickListState lists;
   reports::ReportOutput report;
+  reports::ReportSelection selection;
   shell::Tables tables;
   shell::MenuState menu;
   std::string command_line;  // leading blanks removed, a-z turned to upper case

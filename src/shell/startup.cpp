@@ -3,7 +3,6 @@
 #include "console/keyboard.h"
 #include "console/window.h"
 #include "host/files.h"
-#include "shell/screen_text.h"
 
 namespace shell {
 
