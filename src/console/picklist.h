@@ -2,17 +2,43 @@
 // (PickStock) or one of its transactions (PickLog), scrolled by ScrollList.
 // The lines of both lists are built once and kept (PickListState) until the
 // store's freshness flags say the files have changed, so moving through a
-// list never recomputes a line.
+// list never recomputes a line and never reads a record.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "console/screen.h"
+#include "store/store.h"
 
 namespace console {
 
 struct PickListState {
   std::vector<std::string> stock_lines;  // 80 characters each, one per security
   std::vector<std::string> log_lines;    // 80 characters each, one per log of one security
+  // Set by PickLog: the space bar in the log list means "no log" (current log
+  // number 0) rather than abort.
+  bool space_means_no_log = false;
 };
+
+enum class ListKind { kStocks, kLogs };
+
+// Shows every security (rebuilding the lines first when the stock list is
+// stale) and lets the user choose one. ESCAPE sets the abort flag; otherwise
+// the current stock number is the chosen security. Needs a stock count >= 1.
+void PickStock(Console& c, store::StoreState& s, PickListState& lists, std::string_view verb);
+
+// Opens the log file of the current stock record and lets the user choose one
+// of its logs (the lines rebuilt when the cached log-list key is not this
+// security's symbol). ESCAPE sets the abort flag, and so does the space bar
+// unless the verb is "DISPLAY"; otherwise the current log number is the chosen
+// log, or 0 for no log (the space bar with "DISPLAY", a security without logs).
+void PickLog(Console& c, store::StoreState& s, PickListState& lists, std::string_view verb);
+
+// Shows 16 lines of the kind's list in rows 5 to 20 and handles the keys:
+// cursor up and down, Page Up and Down, Home, End, a typed number of up to
+// four digits taken by ENTER, ESCAPE, and the space bar for the log list.
+void ScrollList(Console& c, store::StoreState& s, PickListState& lists, ListKind kind);
 
 }  // namespace console

@@ -1,7 +1,12 @@
 #include "shell/main_loop.h"
 
 #include "console/keyboard.h"
+#include "console/picklist.h"
 #include "console/window.h"
+#include "display/log_screen.h"
+#include "display/stock_screen.h"
+#include "entry/define_stock.h"
+#include "maintenance/delete_transaction.h"
 #include "shell/menu.h"
 
 namespace shell {
@@ -28,6 +33,77 @@ void NotAvailable(Program& p) {
   WaitKey(c);
 }
 
+void PickStock(Program& p, std::string_view verb) {
+  console::PickStock(p.con, p.store, p.lists, verb);
+}
+void PickLog(Program& p, std::string_view verb) {
+  console::PickLog(p.con, p.store, p.lists, verb);
+}
+void ReadCurrentStock(Program& p) {
+  store::ReadStock(p.store, p.store.current_stock_number, p.store.current_stock_record);
+}
+
+// The two screens of one security: ESCAPE switches between its main record
+// and its logs for as long as the user likes; + and - page through the
+// securities or the logs; any other key goes back to the menu.
+enum class Screen { kStock, kLogs, kMenu };
+
+Screen StockScreenLoop(Program& p) {
+  auto& s = p.store;
+  for (;;) {
+    ReadCurrentStock(p);
+    display::ShowStockScreen(p);
+    WaitKey(p.con);
+    const char key = p.con.keys.last_key;
+    if (p.con.keys.abort) return Screen::kLogs;
+    if (key == '+') {
+      s.current_stock_number = s.current_stock_number >= s.stock_count ? 1 : s.current_stock_number + 1;
+    } else if (key == '-') {
+      s.current_stock_number = s.current_stock_number <= 1 ? s.stock_count : s.current_stock_number - 1;
+    } else {
+      return Screen::kMenu;
+    }
+  }
+}
+
+Screen LogDisplay(Program& p) {
+  auto& s = p.store;
+  ReadCurrentStock(p);
+  PickLog(p, "DISPLAY");
+  const bool has_logs = s.current_stock_record.number_of_logs >= 1;
+  if (has_logs && p.con.keys.abort) return Screen::kStock;
+  if (!has_logs || s.current_log_number == 0) return Screen::kMenu;
+  for (;;) {
+    store::ReadLog(s, s.current_log_number, s.current_log_record);
+    display::ShowLogScreen(p);
+    WaitKey(p.con);
+    const char key = p.con.keys.last_key;
+    if (p.con.keys.abort) return Screen::kStock;
+    if (key == '+') {
+      s.current_log_number = s.current_log_number >= s.log_count ? 1 : s.current_log_number + 1;
+    } else if (key == '-') {
+      s.current_log_number = s.current_log_number <= 1 ? s.log_count : s.current_log_number - 1;
+    } else {
+      return Screen::kMenu;
+    }
+  }
+}
+
+void ShowScreens(Program& p, Screen first) {
+  Screen next = first;
+  while (next != Screen::kMenu) next = next == Screen::kStock ? StockScreenLoop(p) : LogDisplay(p);
+}
+
+void DeleteOneTransaction(Program& p) {
+  PickStock(p, "DELETE");
+  if (p.con.keys.abort) return;
+  ReadCurrentStock(p);
+  PickLog(p, "DELETE");
+  if (p.con.keys.abort || p.store.current_log_number == 0) return;
+  store::ReadLog(p.store, p.store.current_log_number, p.store.current_log_record);
+  maintenance::DeleteTransaction(p, 0);
+}
+
 }  // namespace
 
 bool WorksWithoutStocks(int choice) {
@@ -44,6 +120,25 @@ void RunMainLoop(Program& p) {
       continue;
     }
     switch (choice) {
+      case 1:
+      case 2:
+        PickStock(p, "DISPLAY");
+        if (!p.con.keys.abort) ShowScreens(p, choice == 1 ? Screen::kStock : Screen::kLogs);
+        break;
+      case 12:
+        entry::DefineStock(p, entry::kCreateStock);
+        break;
+      case 42:
+        for (;;) {
+          PickStock(p, "CHANGE");
+          if (p.con.keys.abort) break;
+          ReadCurrentStock(p);
+          entry::DefineStock(p, entry::kChangeStock);
+        }
+        break;
+      case 51:
+        DeleteOneTransaction(p);
+        break;
       case 61:
         return;
       default:

@@ -10,6 +10,7 @@
 
 #include "console/picklist.h"
 #include "console/screen.h"
+#include "entry/entry_state.h"
 #include "reports/report_output.h"
 #include "reports/selection.h"
 #include "shell/menu_state.h"
@@ -20,6 +21,7 @@ struct Program {
   store::StoreState store;
   console::Console con;
   console::PickListState lists;
+  entry::EntryState entry;
   reports::ReportOutput report;
   reports::ReportSelection selection;
   shell::Tables tables;

@@ -1,0 +1,96 @@
+// Sorting the report entry list by date key: SortReportEntries on lists of
+// 1,000, 10,000 and 30,000 entries collected as the reports collect them,
+// against the exchange procedure written out step by step on whole entries.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "reports/sort.h"
+#include "shell/program.h"
+
+namespace {
+
+// Stock by stock, 250 logs each in date order, over 1990 to 2026. Dates
+// repeat a lot: a third are dividends on the 15th of a quarter's last month
+// (the same few days for every stock), and one log in eight has a twin on
+// the same day (a reinvested dividend is a purchase and a dividend).
+std::vector<reports::ReportEntry> Collected(int count) {
+  std::mt19937 rng{uint32_t(count)};
+  std::vector<reports::ReportEntry> entries;
+  for (int32_t stock = 1; int(entries.size()) < count; ++stock) {
+    std::vector<std::string> dates;
+    while (dates.size() < 250) {
+      const int year = 1990 + int(rng() % 37);
+      int month = 1 + int(rng() % 12), day = 1 + int(rng() % 28);
+      if (rng() % 3 == 0) {
+        month = 3 * (1 + int(rng() % 4));
+        day = 15;
+      }
+      char key[16];
+      std::snprintf(key, sizeof key, "%04d%02d%02d", year, month, day);
+      dates.push_back(key);
+      if (rng() % 8 == 0) dates.push_back(key);
+    }
+    std::sort(dates.begin(), dates.end());
+    for (size_t k = 0; k < dates.size() && int(entries.size()) < count; ++k)
+      entries.push_back({stock, int32_t(k + 1), dates[k]});
+  }
+  return entries;
+}
+
+void BM_SortReportEntries(benchmark::State& state) {
+  const std::vector<reports::ReportEntry> collected = Collected(int(state.range(0)));
+  Program p;
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.selection.entries = collected;
+    state.ResumeTiming();
+    reports::SortReportEntries(p);
+    benchmark::DoNotOptimize(p.selection.entries.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_SortReportEntries)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// The procedure as the reports describe it, exchanging whole entries.
+void ExchangeSortAsWritten(std::vector<reports::ReportEntry>& e) {
+  size_t limit = e.size();
+  for (;;) {
+    size_t last = 0;
+    for (size_t i = 1; i < limit; ++i) {
+      if (e[i - 1].date_key >= e[i].date_key) {
+        std::swap(e[i - 1], e[i]);
+        last = i;
+      }
+    }
+    if (last == 0) break;
+    limit = last;
+  }
+}
+
+void BM_ExchangeSortAsWritten(benchmark::State& state) {
+  const std::vector<reports::ReportEntry> collected = Collected(int(state.range(0)));
+  std::vector<reports::ReportEntry> entries;
+  for (auto _ : state) {
+    state.PauseTiming();
+    entries = collected;
+    state.ResumeTiming();
+    ExchangeSortAsWritten(entries);
+    benchmark::DoNotOptimize(entries.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ExchangeSortAsWritten)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

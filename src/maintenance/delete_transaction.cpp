@@ -1,0 +1,91 @@
+#include "maintenance/delete_transaction.h"
+
+#include <string>
+
+#include "console/format.h"
+#include "console/keyboard.h"
+#include "console/window.h"
+#include "entry/update.h"
+#include "shell/program.h"
+
+namespace maintenance {
+namespace {
+
+// Waits for the answer to a warning; anything but "Y" (either case) shows the
+// no-deletion notice and says no.
+bool AnswerIsYes(Program& p) {
+  console::WaitKey(p.con);
+  if (p.con.keys.last_key == 'Y') return true;
+  console::ShowTaskNotice(p.con, -1);
+  return false;
+}
+
+bool ConfirmDeletion(Program& p) {
+  console::Console& c = p.con;
+  store::StoreState& s = p.store;
+  const console::ColourSettings& colours = c.screen.colours;
+  const std::string name(s.current_stock_record.company_name.Trimmed());
+  const int half_length = int(name.size()) / 2;
+
+  console::ClearScreen(c);
+  c.screen.window_title = "FIRST WARNING";
+  console::ShowFrame(c, 2);
+  console::SetNormalColours(c);
+  console::PrintAt(c, 7, 20, "You have asked to DELETE a TRANSACTION LOG.");
+  console::PrintAt(c, 9, 20, "The main file will automatically be updated");
+  console::PrintAt(c, 10, 20, "to reflect this change.  No other log will");
+  console::PrintAt(c, 11, 20, "be affected.  You may also need to make");
+  console::PrintAt(c, 12, 20, "corresponding adjustments in other logs.");
+  console::SetColours(c, colours.emphasis);
+  console::PrintAt(c, 17, 20, "Hit Y to continue.  Any other key to ABORT.");
+  console::SetNormalColours(c);
+  if (!AnswerIsYes(p)) return false;
+
+  console::ShowFrame(c, 3);
+  console::SetNormalColours(c);
+  console::PrintAt(c, 9, 20, "You want to delete a TRANSACTION LOG for");
+  console::PrintAt(c, 12, 40 - half_length, name);
+  store::ReadLog(s, s.current_log_number, s.pending_log_record);
+  const store::LogRecord& log = s.pending_log_record;
+  console::PrintAt(
+      c, 14, 30,
+      console::FormatDate(log.date) + std::string(8, ' ') + std::string(store::TypeName(log.type)));
+  console::SetColours(c, colours.emphasis);
+  console::PrintAt(c, 17, 19, "Hit Y to continue.  Any other key to ABORT.");
+  console::SetNormalColours(c);
+  if (!AnswerIsYes(p)) return false;
+
+  console::ShowFrame(c, 4);
+  console::SetColours(c, colours.prompt);
+  console::PrintAt(c, 12, 28 - half_length, "Hit Y to DELETE LOG for " + name);
+  console::PrintAt(c, 14, 21, std::string(" Hit any other key to ") + "retain the log.");
+  console::SetNormalColours(c);
+  return AnswerIsYes(p);
+}
+
+}  // namespace
+
+void DeleteTransaction(Program& p, int mode) {
+  store::StoreState& s = p.store;
+  if (s.current_log_number < 1 || s.current_log_number > s.log_count) return;
+  const bool interactive = mode == 0;
+  if (interactive && !ConfirmDeletion(p)) return;
+
+  // The survivors go to TEMP.XXX straight from the log file, which is then
+  // replaced whole; closing the gap inside the live file first would leave
+  // it damaged if the program were stopped half-way. The log count is the
+  // new file's.
+  store::RebuildLogFileWithout(s, s.current_log_number);
+  entry::UpdateStockFromLog(p, -1);
+  entry::RefreshLatestPrice(p);
+
+  if (!interactive) return;
+  console::Console& c = p.con;
+  console::SetNormalColours(c);
+  console::PrintAt(c, 23, 14,
+                   std::string("Log successfully deleted.  ") + "Hit any key to continue.");
+  s.stock_list_stale = true;
+  console::WaitKey(c);
+}
+
+}  // namespace maintenance
