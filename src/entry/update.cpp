@@ -62,8 +62,10 @@ void RefreshWithLastRecord(Program& p, const store::LogRecord& last) {
 
 // The new log, appended as the last record, goes after every log dated on or
 // before it. The records dated after it move up one place, from the top
-// down; each is read once, and the two records read while looking for the
-// place are not read again.
+// down, found by walking down from the top: a placement reads the records it
+// moves and one more, so its cost follows the records moved, not the size of
+// the file (on a file in date order the place is the same as a search from
+// the start would find).
 void PlaceNewLog(Program& p, const store::LogRecord& log) {
   store::StoreState& s = p.store;
   const int32_t count = s.log_count;
@@ -75,22 +77,14 @@ void PlaceNewLog(Program& p, const store::LogRecord& log) {
     return;
   }
   const store::LogRecord previous_last = scratch;
-
-  // The first record dated after the new log; record count - 1 is one.
-  int32_t place = 1;
-  for (; place < count - 1; ++place) {
-    store::ReadLog(s, place, scratch);
-    if (scratch.date > log.date) break;
-  }
-  const store::LogRecord first_moved = place < count - 1 ? scratch : previous_last;
-
   store::WriteLog(s, count, previous_last);
-  for (int32_t k = count - 2; k > place; --k) {
+  int32_t k = count - 2;
+  for (; k >= 1; --k) {
     store::ReadLog(s, k, scratch);
+    if (!(scratch.date > log.date)) break;
     store::WriteLog(s, k + 1, scratch);
   }
-  if (place < count - 1) store::WriteLog(s, place + 1, first_moved);
-  store::WriteLog(s, place, log);
+  store::WriteLog(s, k + 1, log);
   RefreshWithLastRecord(p, previous_last);
 }
 
