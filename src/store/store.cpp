@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -139,23 +140,53 @@ void RebuildFile(const std::string& temp_name, const std::string& real_name, siz
   if (!host::SyncDirectory(".")) host::FatalFileError("the current directory", "flush", errno);
 }
 
+namespace {
+
+// Reads the records of a file in order, a block of them per system call.
+class BlockReader {
+ public:
+  BlockReader(const host::File& f, size_t record_length, int32_t count)
+      : f_(f), len_(record_length), count_(count), buf_(size_t(kBlock) * record_length) {}
+
+  // Copies record n (from 1; n only grows between calls) to out.
+  void Copy(int32_t n, uint8_t* out) {
+    if (n < first_ || n >= first_ + loaded_) {
+      first_ = n;
+      loaded_ = std::min(kBlock, count_ - n + 1);
+      if (loaded_ < 1) host::Fatal("no record " + std::to_string(n) + " in " + f_.name);
+      Check(host::FileReadAt(f_, uint64_t(n - 1) * len_, buf_.data(), size_t(loaded_) * len_), f_,
+            "read");
+    }
+    std::memcpy(out, buf_.data() + size_t(n - first_) * len_, len_);
+  }
+
+ private:
+  static constexpr int32_t kBlock = 256;
+  const host::File& f_;
+  size_t len_;
+  int32_t count_;
+  std::vector<uint8_t> buf_;
+  int32_t first_ = 0;
+  int32_t loaded_ = 0;
+};
+
+}  // namespace
+
 void RebuildLogFileWithout(StoreState& s, int32_t n) {
   std::string name = s.current_stock_record.LogFileName();
   int32_t survivors = s.log_count - (n >= 1 && n <= s.log_count ? 1 : 0);
+  BlockReader source(s.log_file, LogRecord::kSize, s.log_count);
   RebuildFile(kLogTempName, name, LogRecord::kSize, survivors, [&](int32_t i, uint8_t* out) {
-    int32_t from = i < n ? i : i + 1;
-    ReadRecord(s.log_file, from, LogRecord::kSize, out);
+    source.Copy(i < n ? i : i + 1, out);
   });
   OpenLogFile(s);
 }
 
 void RebuildStockFileWithout(StoreState& s, int32_t n) {
   int32_t survivors = s.stock_count - (n >= 1 && n <= s.stock_count ? 1 : 0);
+  BlockReader source(s.stock_file, StockRecord::kSize, s.stock_count);
   RebuildFile(kStockTempName, kStockFileName, StockRecord::kSize, survivors,
-              [&](int32_t i, uint8_t* out) {
-                int32_t from = i < n ? i : i + 1;
-                ReadRecord(s.stock_file, from, StockRecord::kSize, out);
-              });
+              [&](int32_t i, uint8_t* out) { source.Copy(i < n ? i : i + 1, out); });
   host::FileClose(s.stock_file);
   OpenStockFile(s);
 }
