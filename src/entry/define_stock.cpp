@@ -19,6 +19,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/window.h"
+#include "entry/calc.h"
 #include "entry/help.h"
 #include "host/fatal.h"
 #include "host/files.h"
@@ -64,17 +65,6 @@ struct Form {
 
   std::string& TextOf(int row) { return text[size_t(row - kFirstRow)]; }
 };
-
-// The value of a typed number: its leading number, 0 when there is none.
-// Blanks left inside the text by the cursor keys do not count.
-double TextValue(std::string_view text) {
-  std::string digits;
-  for (char ch : text)
-    if (ch != ' ') digits += ch;
-  double value = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return std::isfinite(value) ? value : 0;
-}
 
 void UpperCase(std::string& text) {
   for (char& ch : text)
@@ -207,12 +197,12 @@ bool EditFormField(Form& f, int row) {
 
     case 11:
       if (!EditInput(f, row)) return false;
-      r.dividend_rate = float(TextValue(text));
+      r.dividend_rate = float(ValueOfText(text));
       return true;
 
     case 12: {
       if (!EditInput(f, row)) return false;
-      const double n = std::clamp(std::round(TextValue(text)), -32768.0, 32767.0);
+      const double n = std::clamp(std::round(ValueOfText(text)), -32768.0, 32767.0);
       r.dividends_per_year = int16_t(n);
       return true;
     }
