@@ -1,13 +1,33 @@
-// The report output state: which printer reports go to (the report file or a
-// physical printer on the first parallel port), its name and control strings,
-// and the open report channel. Chosen at start-up by the switches HP and IBM.
+// The report output state: where reports go (the report file, or a physical
+// printer on LPT1), its name and control strings, and the report channel.
+// Invariant: the channel is in one of three states, none open, printer open
+// or report file open; bytes wait in the channel only while a report writer
+// is at work, and its print position is that of the line being written.
 #pragma once
 
 #include <string>
 
+#include "host/files.h"
+#include "host/printer.h"
+
 namespace reports {
 
 enum class PrinterKind { kReportFile, kPhysicalPrinter };
+enum class ChannelState { kNone, kPrinter, kReportFile };
+
+inline constexpr int kReportLineWidth = 160;
+inline constexpr const char* kDefaultReportFile = "REPORT.RPT";
+
+struct ReportChannel {
+  ChannelState state = ChannelState::kNone;
+  host::File file;        // the report file, written at its end
+  std::string file_spec;  // the specification it was last opened from
+  host::Printer printer;  // LPT1: connected when chosen, else at the next report
+  int position = 1;       // print position: the column the next character goes to
+  std::string pending;    // written by the report, not yet in the file or printer
+  int writers = 0;        // report writers at work on the channel
+  bool failed = false;    // a write failed in the report being written
+};
 
 struct ReportOutput {
   PrinterKind printer_kind = PrinterKind::kReportFile;
@@ -15,11 +35,43 @@ struct ReportOutput {
   std::string page_eject = std::string(80, '_');
   std::string normal_pitch;
   std::string compressed_pitch;
+  ReportChannel channel;
   bool report_file_open = false;
-  std::string report_file_name = "REPORT.RPT";
+  std::string report_file_name;  // also the default text of the file-name entry
   std::string report_title;
   bool report_abort = false;
+  std::string expanded_file_spec;  // the last expansion EnterFileName made
   bool documentation_mode = false;
+  std::string documentation_file_spec;
 };
+
+// The three rows of the printer table.
+enum class PrinterChoice { kIbm, kHp, kDosFile };
+// Printer kind, name and the three control strings of that row.
+void UsePrinter(ReportOutput& r, PrinterChoice choice);
+
+// Puts the channel on LPT1 (closing what was open). A device or file is
+// connected now when it can be; a "|command" printer, and one that could not
+// be connected, is connected when the next report starts.
+void OpenPrinterChannel(ReportOutput& r);
+// Opens the report file (a program path, "C:\DATA\X.RPT" or "X.RPT") for
+// appending, created when missing, and sets the report-file-open flag. When
+// it cannot be opened the channel stays as it was and error says why.
+bool OpenReportFileChannel(ReportOutput& r, const std::string& spec, std::string& error);
+// Closes whatever is open; the report-file-open flag is the caller's.
+void CloseReportChannel(ReportOutput& r);
+// After the viewer has read a report file: LPT1 again for a printer, the
+// report file that was open for the report file (REPORT.RPT when none had
+// been), nothing when no report file was open. When the file cannot be
+// opened the flag is cleared, so the next report opens REPORT.RPT.
+bool ReopenReportChannel(ReportOutput& r, std::string& error);
+
+// For the report writer: makes sure the channel can take output (connects
+// the printer); hands the waiting bytes on; ends a printer command's job.
+bool ConnectReportChannel(ReportOutput& r, std::string& error);
+bool FlushReportChannel(ReportOutput& r, std::string& error);
+bool EndPrinterJob(ReportOutput& r, std::string& error);
+// "LPT1: (setting)" or the report file's specification, to name the target.
+std::string ReportTargetText(const ReportOutput& r);
 
 }  // namespace reports

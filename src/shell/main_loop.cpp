@@ -7,6 +7,7 @@
 #include "display/stock_screen.h"
 #include "entry/define_stock.h"
 #include "maintenance/delete_transaction.h"
+#include "reports/printer_select.h"
 #include "shell/menu.h"
 
 namespace shell {
@@ -57,9 +58,11 @@ Screen StockScreenLoop(Program& p) {
     const char key = p.con.keys.last_key;
     if (p.con.keys.abort) return Screen::kLogs;
     if (key == '+') {
-      s.current_stock_number = s.current_stock_number >= s.stock_count ? 1 : s.current_stock_number + 1;
+      s.current_stock_number =
+          s.current_stock_number >= s.stock_count ? 1 : s.current_stock_number + 1;
     } else if (key == '-') {
-      s.current_stock_number = s.current_stock_number <= 1 ? s.stock_count : s.current_stock_number - 1;
+      s.current_stock_number =
+          s.current_stock_number <= 1 ? s.stock_count : s.current_stock_number - 1;
     } else {
       return Screen::kMenu;
     }
@@ -135,6 +138,9 @@ void RunMainLoop(Program& p) {
           ReadCurrentStock(p);
           entry::DefineStock(p, entry::kChangeStock);
         }
+        break;
+      case 34:
+        reports::SelectPrinter(p);
         break;
       case 51:
         DeleteOneTransaction(p);

@@ -3,6 +3,8 @@
 #include "console/keyboard.h"
 #include "console/window.h"
 #include "host/files.h"
+#include "reports/printer_select.h"
+#include "reports/report_output.h"
 
 namespace shell {
 
@@ -40,20 +42,12 @@ Switches ParseSwitches(std::string_view command_line) {
 namespace {
 
 void ChooseReportOutput(Program& p, const Switches& sw) {
-  auto& r = p.report;
-  if (sw.hp || sw.ibm) {
-    r.printer_kind = reports::PrinterKind::kPhysicalPrinter;
-    r.printer_name = sw.hp ? "HP" : "IBM";
-    r.page_eject = std::string(1, '\x0C');
-    r.normal_pitch = sw.hp ? "\x1B(s10H" : "\x12";
-    r.compressed_pitch = sw.hp ? "\x1B(s16.6H" : "\x0F";
-  } else {
-    r.printer_kind = reports::PrinterKind::kReportFile;
-    r.printer_name = "DOS FILE";
-    r.page_eject = std::string(80, '_');
-    r.normal_pitch.clear();
-    r.compressed_pitch.clear();
-  }
+  reports::UsePrinter(p.report, sw.hp    ? reports::PrinterChoice::kHp
+                                : sw.ibm ? reports::PrinterChoice::kIbm
+                                         : reports::PrinterChoice::kDosFile);
+  // The printer is opened without a readiness test; each printed report
+  // tests it first.
+  reports::OpenStartupPrinter(p);
 }
 
 void FirstTitleScreen(Program& p) {
@@ -154,6 +148,7 @@ void ExitProgram(Program& p) {
     if (host::FileExists(name)) host::FileRemove(name);
   }
   store::CloseAll(p.store);
+  reports::CloseReportChannel(p.report);
   FlushKeys(c);
   WaitKey(c);
   MoveCursor(c, 24, 30);

@@ -1,0 +1,83 @@
+// The report writer's throughput: a 100,000-line report written to a report
+// file, once with lines like the portfolio list's (nine numbers in their
+// pictures, 131 columns) and once with text items only, to tell the cost of
+// the line model from that of the number formatting.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "reports/report_output.h"
+#include "reports/report_writer.h"
+#include "shell/program.h"
+
+namespace {
+
+constexpr int kLines = 100000;
+
+const std::string& ReportPath() {
+  static const std::string path = [] {
+    const auto dir = std::filesystem::temp_directory_path() / "tavrel-bench-report";
+    std::filesystem::create_directories(dir);
+    return (dir / "BENCH.RPT").string();
+  }();
+  return path;
+}
+
+// Runs one report per iteration on a fresh report file.
+template <typename WriteLine>
+void RunReport(benchmark::State& state, WriteLine write_line) {
+  Program p;
+  uint64_t bytes = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(ReportPath());
+    std::string error;
+    if (!reports::OpenReportFileChannel(p.report, ReportPath(), error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    {
+      reports::ReportWriter w(p);
+      w.NormalPitch().EndLine();
+      w.Centred("PORTFOLIO LIST PRINTED ON 12-22-2026 (FILE PRICES)").EndLine();
+      for (int i = 1; i <= kLines; ++i) write_line(w, i);
+      w.EndLine().PageEject();
+      if (!w.Finish()) state.SkipWithError("the report could not be written");
+    }
+    reports::CloseReportChannel(p.report);
+    bytes += std::filesystem::file_size(ReportPath());
+  }
+  state.counters["lines"] =
+      benchmark::Counter(double(state.iterations()) * kLines, benchmark::Counter::kIsRate);
+  state.counters["bytes"] =
+      benchmark::Counter(double(bytes), benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
+}
+
+void BM_PortfolioListLines(benchmark::State& state) {
+  RunReport(state, [](reports::ReportWriter& w, int i) {
+    const double shares = 100.0 + i % 997, price = 12.5 + (i % 301) * 0.37;
+    const double value = shares * price, basis = value * 0.9;
+    w.Integer(2, i).Text(".");
+    w.Text(7, "CONSOLIDATED EXAMPLE CORP");
+    w.Number(33, "#########.####", shares);
+    w.Number(48, "$$#,###,###.####", basis / shares);
+    w.Number(65, "$$#,###,###.####", price);
+    w.Number(82, "$$#,###,###.##", value);
+    w.Number(98, "$$#,###,###.##", value - basis);
+    w.Number(113, "####.##_%", 2.75);
+    w.Number(122, "####.##_%", 100.0 * i / kLines);
+  });
+}
+BENCHMARK(BM_PortfolioListLines)->Unit(benchmark::kMillisecond);
+
+void BM_TextOnlyLines(benchmark::State& state) {
+  RunReport(state, [](reports::ReportWriter& w, int) {
+    w.Text(2, "CONSOLIDATED EXAMPLE CORP").Text(30, "03/15/1998").Text(42, "     $1,234.50");
+    w.Text(62, "    $98,765.43").EndLine();
+  });
+}
+BENCHMARK(BM_TextOnlyLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

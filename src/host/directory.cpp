@@ -1,0 +1,315 @@
+// Program paths ("C:\DATA\R.RPT") mapped onto the file system. A path is
+// taken apart into its drive, whose root is "/" for C: or the mapped
+// directory, and its components, each looked up in the real directory.
+#include "host/directory.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+namespace host {
+namespace {
+
+char Upper(char ch) {
+  return (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+bool IsSeparator(char ch) {
+  return ch == '\\' || ch == '/';
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsOrdinaryFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The root of a drive letter: "/" for C:, the mapped directory for the
+// letters of TAVREL_DRIVES; false for any other letter.
+bool DriveRoot(char drive, std::string& root) {
+  drive = Upper(drive);
+  if (drive == 'C') {
+    root = "/";
+    return true;
+  }
+  const char* setting = std::getenv("TAVREL_DRIVES");
+  if (drive < 'A' || drive > 'Z' || setting == nullptr) return false;
+  std::string_view rest = setting;
+  while (!rest.empty()) {
+    const size_t end = rest.find(';');
+    std::string_view item = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    if (item.size() < 3 || Upper(item[0]) != drive || item[1] != '=' || item[2] != '/') continue;
+    root = std::string(item.substr(2));
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return true;
+  }
+  return false;
+}
+
+std::string Join(const std::string& root, const std::vector<std::string>& parts) {
+  std::string path = root;
+  for (const std::string& part : parts) {
+    if (path.back() != '/') path += '/';
+    path += part;
+  }
+  return path;
+}
+
+// The current directories of the mapped drives, as components below their
+// roots. Keyed by letter; a changed mapping starts again at its root.
+struct DriveDirectory {
+  std::string root;
+  std::vector<std::string> parts;
+};
+std::map<char, DriveDirectory> g_drive_directories;
+char g_current_drive = 'C';
+
+bool CurrentParts(char drive, const std::string& root, std::vector<std::string>& parts) {
+  parts.clear();
+  if (drive == 'C') {
+    std::error_code ec;
+    const std::string cwd = std::filesystem::current_path(ec).string();
+    if (ec || cwd.empty() || cwd[0] != '/') return false;
+    size_t start = 1;
+    while (start < cwd.size()) {
+      const size_t end = cwd.find('/', start);
+      std::string part =
+          cwd.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (!part.empty()) parts.push_back(part);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return true;
+  }
+  DriveDirectory& d = g_drive_directories[drive];
+  if (d.root != root) d = DriveDirectory{root, {}};
+  parts = d.parts;
+  return true;
+}
+
+// The entry of dir called name: the exact name when it exists, else the
+// first entry that differs only in case, else name as written.
+std::string MatchEntry(const std::string& dir, const std::string& name) {
+  const std::string exact = Join(dir, {name});
+  struct stat st;
+  if (::lstat(exact.c_str(), &st) == 0) return name;
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return name;
+  std::string found = name;
+  while (const dirent* e = ::readdir(d)) {
+    if (SameIgnoringCase(e->d_name, name)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+struct Resolved {
+  char drive = 'C';
+  std::string root;
+  std::vector<std::string> parts;
+  std::string path;  // root and parts joined
+};
+
+bool Resolve(const std::string& spec, Resolved& r) {
+  std::string_view rest = spec;
+  r.drive = CurrentDrive();
+  if (rest.size() >= 2 && rest[1] == ':') {
+    r.drive = Upper(rest[0]);
+    rest.remove_prefix(2);
+  }
+  if (!DriveAvailable(r.drive) || !DriveRoot(r.drive, r.root)) return false;
+  if (!rest.empty() && IsSeparator(rest[0])) {
+    r.parts.clear();
+  } else if (!CurrentParts(r.drive, r.root, r.parts)) {
+    return false;
+  }
+  while (!rest.empty()) {
+    size_t end = 0;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    const std::string part(rest.substr(0, end));
+    rest.remove_prefix(end < rest.size() ? end + 1 : end);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!r.parts.empty()) r.parts.pop_back();  // never above the drive's root
+      continue;
+    }
+    r.parts.push_back(MatchEntry(Join(r.root, r.parts), part));
+  }
+  r.path = Join(r.root, r.parts);
+  return true;
+}
+
+// The pattern or name as the 11 characters of its 8 + 3 fields.
+std::string Fields(std::string_view s, bool pattern) {
+  const size_t dot = s.find('.');
+  std::string_view base = s.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+  std::string out;
+  auto field = [&](std::string_view part, size_t width) {
+    std::string f;
+    for (char ch : part) {
+      if (f.size() == width) break;
+      if (pattern && ch == '*') {
+        f.append(width - f.size(), '?');
+        break;
+      }
+      f += Upper(ch);
+    }
+    f.resize(width, ' ');
+    out += f;
+  };
+  field(base, 8);
+  field(ext, 3);
+  return out;
+}
+
+}  // namespace
+
+bool DriveAvailable(char drive) {
+  std::string root;
+  return DriveRoot(drive, root) && IsDirectory(root);
+}
+
+char CurrentDrive() {
+  if (!DriveAvailable(g_current_drive)) g_current_drive = 'C';  // its mapping is gone
+  return g_current_drive;
+}
+
+bool SetCurrentDrive(char drive) {
+  if (!DriveAvailable(drive)) return false;
+  g_current_drive = Upper(drive);
+  return true;
+}
+
+bool ReadCurrentDirectory(char drive, std::string& dir) {
+  drive = Upper(drive);
+  std::string root;
+  std::vector<std::string> parts;
+  if (!DriveAvailable(drive) || !DriveRoot(drive, root) || !CurrentParts(drive, root, parts))
+    return false;
+  dir = std::string(1, drive) + ":\\";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) dir += '\\';
+    dir += parts[i];
+  }
+  return true;
+}
+
+bool SetCurrentDirectory(const std::string& dir) {
+  Resolved r;
+  if (!Resolve(dir, r) || !DirectoryExists(dir)) return false;
+  if (r.drive == 'C') return ::chdir(r.path.c_str()) == 0;
+  g_drive_directories[r.drive] = DriveDirectory{r.root, r.parts};
+  return true;
+}
+
+bool DirectoryExists(const std::string& dir) {
+  Resolved r;
+  return Resolve(dir, r) && IsDirectory(r.path) && ::access(r.path.c_str(), X_OK) == 0;
+}
+
+bool HostPath(const std::string& spec, std::string& path) {
+  Resolved r;
+  if (!Resolve(spec, r)) return false;
+  path = r.path;
+  return true;
+}
+
+bool PathExists(const std::string& spec) {
+  Resolved r;
+  struct stat st;
+  return Resolve(spec, r) && ::stat(r.path.c_str(), &st) == 0;
+}
+
+bool IsShortName(std::string_view name) {
+  if (name.empty() || name[0] == '.') return false;
+  const size_t dot = name.find('.');
+  const size_t base = dot == std::string_view::npos ? name.size() : dot;
+  if (base > 8) return false;
+  if (dot != std::string_view::npos) {
+    std::string_view ext = name.substr(dot + 1);
+    if (ext.empty() || ext.size() > 3 || ext.find('.') != std::string_view::npos) return false;
+  }
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (i == dot) continue;
+    const auto ch = static_cast<unsigned char>(name[i]);
+    if (ch <= 32 || ch == 127 || std::strchr("\"*+,./:;<=>?[\\]|", ch) != nullptr) return false;
+  }
+  return true;
+}
+
+bool MatchesWildcard(std::string_view pattern, std::string_view name) {
+  if (pattern.empty() || !IsShortName(name)) return false;
+  const std::string p = Fields(pattern, true);
+  const std::string n = Fields(name, false);
+  for (size_t i = 0; i < p.size(); ++i)
+    if (p[i] != '?' && p[i] != n[i]) return false;
+  return true;
+}
+
+bool FindFirst(DirectorySearch& search, const std::string& spec) {
+  search = DirectorySearch{};
+  size_t cut = spec.find_last_of("\\/");
+  if (cut == std::string::npos && spec.size() >= 2 && spec[1] == ':') cut = 1;
+  const std::string dir = cut == std::string::npos ? std::string() : spec.substr(0, cut + 1);
+  const std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+  Resolved r;
+  if (!Resolve(dir, r)) return false;
+  search.directory = r.path;
+  DIR* d = ::opendir(r.path.c_str());
+  if (d == nullptr) return false;
+  while (const dirent* e = ::readdir(d)) {
+    if (MatchesWildcard(pattern, e->d_name) && IsOrdinaryFile(Join(r.path, {e->d_name})))
+      search.names.push_back(e->d_name);
+  }
+  ::closedir(d);
+  return FindNext(search);
+}
+
+bool FindNext(DirectorySearch& search) {
+  if (search.next >= search.names.size()) return false;
+  search.found = search.names[search.next++];
+  return true;
+}
+
+std::vector<std::string> FindFiles(const std::string& spec) {
+  DirectorySearch search;
+  FindFirst(search, spec);
+  return search.names;
+}
+
+bool DeleteFile(const std::string& spec) {
+  std::string path;
+  return HostPath(spec, path) && ::unlink(path.c_str()) == 0;
+}
+
+int DeleteFiles(const std::string& spec) {
+  DirectorySearch search;
+  int deleted = 0;
+  for (bool found = FindFirst(search, spec); found; found = FindNext(search))
+    if (::unlink(Join(search.directory, {search.found}).c_str()) == 0) ++deleted;
+  return deleted;
+}
+
+}  // namespace host

@@ -1,0 +1,144 @@
+// Module EXTFSPEC, step by step: the text is checked character by character
+// (code page 437), then its drive, its directories (".." and "." resolved
+// against the expanded path) and its name and extension are taken apart.
+// Drive and directory tests ask host/directory, which never needs to move
+// the process's current directory to answer.
+#include "reports/extfspec.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "host/directory.h"
+
+namespace reports {
+namespace {
+
+// The characters a file specification may not hold.
+bool Refused(unsigned char ch) {
+  if (ch <= 32 || ch == 127) return true;
+  if (ch >= 156 && ch <= 159) return true;
+  if (ch >= 166) return true;
+  return std::string_view("+,[]|;<=>\"").find(char(ch)) != std::string_view::npos;
+}
+
+char Upper(char ch) {
+  return (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
+}
+
+// The directory of an expanded path that ends in "\" (the path without it).
+bool DirectoryOfExists(const std::string& expanded) {
+  return host::DirectoryExists(expanded.substr(0, expanded.size() - 1));
+}
+
+constexpr size_t kRootLength = 3;  // "C:\"
+
+}  // namespace
+
+void ExpandFileSpec(const std::string& spec, const std::string& default_extension,
+                    std::string& expanded, int16_t& status) {
+  status = kSpecAccepted;
+  expanded.clear();
+  std::string work = spec;
+  auto fail = [&] { status = kSpecUnacceptable; };
+  if (work.empty()) return fail();
+
+  std::string extension = default_extension;
+  if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
+  extension = extension.substr(0, 3);
+  for (char& ch : extension) ch = Upper(ch);
+
+  if (const size_t nul = work.find('\0'); nul != std::string::npos) work.erase(nul);
+  if (work.empty()) return fail();
+
+  for (char& ch : work) {
+    if (Refused(static_cast<unsigned char>(ch))) return fail();
+    ch = ch == '/' ? '\\' : Upper(ch);
+  }
+
+  // The drive: none given is the current one; a given one must become
+  // current when asked to (and the previous one is made current again).
+  const char current = host::CurrentDrive();
+  char drive = current;
+  const size_t colon = work.find(':');
+  if (colon == 1) {
+    drive = work[0];
+    work.erase(0, 2);
+    if (drive != current) {
+      if (host::SetCurrentDrive(drive) && host::CurrentDrive() == drive) {
+        host::SetCurrentDrive(current);
+      } else {
+        status = kSpecDriveNotAvailable;
+      }
+    }
+  } else if (colon != std::string::npos) {
+    return fail();
+  }
+  if (work.find(':') != std::string::npos) return fail();
+
+  expanded = std::string(1, drive) + ":\\";
+
+  if (!work.empty() && work[0] == '\\') {
+    work.erase(0, 1);
+  } else {
+    // Relative: from the drive's current directory, read with that drive
+    // current for the moment.
+    const char before = host::CurrentDrive();
+    std::string dir;
+    if (host::SetCurrentDrive(drive) && host::ReadCurrentDirectory(host::CurrentDrive(), dir) &&
+        dir.size() > kRootLength) {
+      expanded += dir.substr(kRootLength) + "\\";
+    }
+    host::SetCurrentDrive(before);
+  }
+
+  for (;;) {
+    for (size_t slash; (slash = work.find('\\')) != std::string::npos;) {
+      if (slash == 0) return fail();
+      const std::string component = work.substr(0, slash);
+      work.erase(0, slash + 1);
+      if (component == "..") {
+        if (expanded.size() == kRootLength) return fail();
+        expanded.pop_back();
+        while (expanded.back() != '\\') expanded.pop_back();
+      } else if (component != ".") {
+        expanded += component.substr(0, 8) + "\\";
+      }
+    }
+    if (work != ".." && work != ".") break;
+    work += "\\";
+  }
+
+  const bool below_root = expanded.size() > kRootLength;
+  if (work.empty()) {  // the specification named a directory
+    if (status == kSpecAccepted && below_root && !DirectoryOfExists(expanded))
+      status = kSpecNoSuchDirectory;
+    if (status == kSpecAccepted) expanded += "*.*";
+    return;
+  }
+
+  const size_t dot = work.find('.');
+  if (dot == 0) return fail();
+  if (dot != std::string::npos) {
+    const std::string name = work.substr(0, std::min<size_t>(dot, 8));
+    const std::string ext = work.substr(dot + 1, 3);
+    if (ext.find('.') != std::string::npos) return fail();
+    if (status == kSpecAccepted && below_root && !DirectoryOfExists(expanded))
+      status = kSpecNoSuchDirectory;
+    expanded += name + "." + ext;
+    return;
+  }
+
+  const std::string name = work.substr(0, 8);
+  if (status != kSpecAccepted) {
+    expanded += name + "." + extension;
+    return;
+  }
+  if (host::DirectoryExists(expanded + name)) {
+    expanded += name + "\\*.*";
+    return;
+  }
+  if (below_root && !DirectoryOfExists(expanded)) status = kSpecNoSuchDirectory;
+  expanded += name + "." + extension;
+}
+
+}  // namespace reports

@@ -1,0 +1,218 @@
+// The report writer: text is gathered in the channel with its print
+// position and handed to the file or printer 64 KiB at a time.
+#include "reports/report_writer.h"
+
+#include <algorithm>
+
+#include "console/format.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/window.h"
+
+namespace reports {
+namespace {
+
+constexpr size_t kFlushSize = 64 * 1024;
+
+}  // namespace
+
+ReportWriter::ReportWriter(Program& p) : p_(p), ch_(p.report.channel) {
+  const bool outermost = ch_.writers == 0;
+  ++ch_.writers;
+  if (!outermost) return;
+  ch_.failed = false;
+  std::string error;
+  if (!ConnectReportChannel(p_.report, error)) Fail(error);
+}
+
+ReportWriter::~ReportWriter() {
+  Finish();
+}
+
+bool ReportWriter::Finish() {
+  if (finished_) return !ch_.failed;
+  finished_ = true;
+  std::string error;
+  if (!ch_.failed && !FlushReportChannel(p_.report, error)) Fail(error);
+  if (--ch_.writers == 0 && !ch_.failed && !EndPrinterJob(p_.report, error)) Fail(error);
+  return !ch_.failed;
+}
+
+bool ReportWriter::Failed() const {
+  return ch_.failed;
+}
+
+bool ReportWriter::ShouldStop() {
+  uint8_t ch = 0;
+  return ch_.failed || (console::KeyLook(p_.con, ch) && ch == console::kEsc);
+}
+
+bool ReportWriter::ToPrinter() const {
+  return p_.report.printer_kind == PrinterKind::kPhysicalPrinter;
+}
+
+int ReportWriter::Column() const {
+  return ch_.position;
+}
+
+void ReportWriter::Emit(std::string_view text) {
+  if (ch_.failed) return;
+  while (!text.empty()) {
+    if (ch_.position > kReportLineWidth) {  // the line goes on on the next
+      ch_.pending += "\r\n";
+      ch_.position = 1;
+    }
+    const size_t room = size_t(kReportLineWidth + 1 - ch_.position);
+    const size_t take = std::min(room, text.size());
+    ch_.pending.append(text.substr(0, take));
+    ch_.position += int(take);
+    text.remove_prefix(take);
+  }
+  FlushIfLarge();
+}
+
+void ReportWriter::Raw(std::string_view bytes) {
+  if (ch_.failed) return;
+  ch_.pending.append(bytes);
+  FlushIfLarge();
+}
+
+void ReportWriter::FlushIfLarge() {
+  std::string error;
+  if (ch_.pending.size() >= kFlushSize && !FlushReportChannel(p_.report, error)) Fail(error);
+}
+
+ReportWriter& ReportWriter::At(int column) {
+  column = std::clamp(column, 1, kReportLineWidth);
+  if (ch_.position > column) EndLine();
+  if (ch_.position < column) Emit(std::string(size_t(column - ch_.position), ' '));
+  return *this;
+}
+
+ReportWriter& ReportWriter::Text(std::string_view text) {
+  Emit(text);
+  return *this;
+}
+
+ReportWriter& ReportWriter::Number(std::string_view picture, double x) {
+  Emit(console::FormatPicture(picture, x));
+  return *this;
+}
+
+ReportWriter& ReportWriter::FormatNumber(std::string_view picture, double x) {
+  Emit(console::FormatNumber(picture, x));
+  return *this;
+}
+
+ReportWriter& ReportWriter::Integer(long long n) {
+  Emit(" " + std::to_string(n));
+  return *this;
+}
+
+ReportWriter& ReportWriter::Repeat(int column, char ch, int count) {
+  At(column);
+  if (count > 0) Emit(std::string(size_t(count), ch));
+  return *this;
+}
+
+ReportWriter& ReportWriter::Blanks(int count) {
+  if (count > 0) Emit(std::string(size_t(count), ' '));
+  return *this;
+}
+
+ReportWriter& ReportWriter::Centred(std::string_view title) {
+  return Text(40 - int(title.size()) / 2, title);
+}
+
+ReportWriter& ReportWriter::EndLine() {
+  if (ch_.failed) return *this;
+  ch_.pending += "\r\n";
+  ch_.position = 1;
+  FlushIfLarge();
+  return *this;
+}
+
+ReportWriter& ReportWriter::EmptyLine() {
+  if (ch_.position > 1) EndLine();
+  return EndLine();
+}
+
+ReportWriter& ReportWriter::NormalPitch() {
+  Raw(p_.report.normal_pitch);
+  return *this;
+}
+
+ReportWriter& ReportWriter::CompressedPitch() {
+  Raw(p_.report.compressed_pitch);
+  return *this;
+}
+
+ReportWriter& ReportWriter::PageEject() {
+  if (ToPrinter())
+    Raw(p_.report.page_eject);
+  else
+    Emit(p_.report.page_eject);
+  return *this;
+}
+
+ReportWriter& ReportWriter::PrintScreen(const host::ScreenImage& image) {
+  if (ch_.failed) return *this;
+  std::string error;
+  if (ch_.state == ChannelState::kPrinter) {
+    // The service prints straight to the printer, after what waits before it.
+    if (!FlushReportChannel(p_.report, error) || !host::PrintScreen(ch_.printer, image, error)) {
+      Fail(error);
+      return *this;
+    }
+  } else {
+    Raw(host::PrintScreenText(image));
+  }
+  ch_.position = 1;
+  return *this;
+}
+
+bool ReportWriter::NewPage() {
+  line_counter = 6;
+  ++page_number;
+  if (!ToPrinter()) return false;
+  NormalPitch().EndLine();
+  PageEject().EndLine();
+  Text(37, "PAGE").Integer(page_number).EndLine();
+  return true;
+}
+
+// The report ends here: the user is told what failed and why; the data
+// files were never part of the output, so they are as they were.
+void ReportWriter::Fail(const std::string& reason) {
+  if (ch_.failed) return;
+  ch_.failed = true;
+  ch_.pending.clear();
+  ch_.position = 1;
+  p_.report.report_abort = true;
+  const bool printer = ch_.state == ChannelState::kPrinter;
+  const std::string target = ReportTargetText(p_.report);
+  if (printer) {
+    std::string ignored;  // connected again when the next report starts
+    host::PrinterClose(ch_.printer, ignored);
+  }
+
+  console::Console& c = p_.con;
+  std::string why = reason.empty() ? "the output was refused" : reason;
+  if (why[0] >= 'a' && why[0] <= 'z') why[0] = char(why[0] - 'a' + 'A');
+  c.screen.window_title = "PRINTING STOPPED";
+  console::ShowFrame(c, 2);
+  console::SetNormalColours(c);
+  console::PrintAt(c, 8, 10,
+                   printer ? "The report could not be written to the printer:"
+                           : "The report could not be written to the report file:");
+  console::PrintAt(c, 9, 12, target.substr(0, 64));
+  console::PrintAt(c, 11, 10, why.substr(0, 66));
+  console::PrintAt(c, 13, 10, "The report stops here.  The stock and log files are not affected.");
+  console::SetColours(c, c.screen.colours.prompt);
+  console::PrintAt(c, 18, 29, "Hit any key to continue.");
+  console::SetNormalColours(c);
+  console::Beep(c);
+  console::WaitKey(c);
+}
+
+}  // namespace reports

@@ -1,0 +1,105 @@
+// ReportWriter: the report line model and page model on the report channel.
+// Items are placed at 1-based columns of a line (padded with blanks, or on
+// the next line when the print position is already past the column); a line
+// longer than 160 characters goes on on the next; lines end with CR LF.
+// Invariant: once a write has failed the writer writes nothing more, the
+// report-abort flag is set and the user has been told on the screen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/host.h"
+#include "shell/program.h"
+
+namespace reports {
+
+// One report's (or one printed copy's) output. Every call returns the writer,
+// so a report reads as its description:
+//
+//   ReportWriter w(p);
+//   w.NormalPitch().EndLine();
+//   w.Centred(p.report.report_title).EndLine();
+//   w.Text(2, name).Number(33, "#########.####", shares).EndLine();
+//
+// What is written waits in the channel and reaches the file or printer in
+// large pieces and at the end. A failed write (disk full, printer gone, a
+// printer command that stopped or failed) ends the report: the message is
+// shown at once, Failed() and ShouldStop() say so, and every later call does
+// nothing, so a report that goes on computing writes nothing more. A writer
+// made while another is at work on the channel joins it; a "|command"
+// printer takes the output of the outermost writer as one print job.
+class ReportWriter {
+ public:
+  explicit ReportWriter(Program& p);
+  ~ReportWriter();  // Finish()
+  ReportWriter(const ReportWriter&) = delete;
+  ReportWriter& operator=(const ReportWriter&) = delete;
+
+  // The line model. A column is 1 to 160.
+  ReportWriter& At(int column);
+  ReportWriter& Text(std::string_view text);
+  ReportWriter& Text(int column, std::string_view text) { return At(column).Text(text); }
+  // A number in its picture at the picture's full width, right-aligned.
+  ReportWriter& Number(std::string_view picture, double x);
+  ReportWriter& Number(int column, std::string_view picture, double x) {
+    return At(column).Number(picture, x);
+  }
+  // A number through FormatNumber: its picture without the leading blanks.
+  ReportWriter& FormatNumber(std::string_view picture, double x);
+  ReportWriter& FormatNumber(int column, std::string_view picture, double x) {
+    return At(column).FormatNumber(picture, x);
+  }
+  // An integer without a picture: one blank, then its digits.
+  ReportWriter& Integer(long long n);
+  ReportWriter& Integer(int column, long long n) { return At(column).Integer(n); }
+  ReportWriter& Repeat(int column, char ch, int count);  // "twelve - at column 84"
+  ReportWriter& Blanks(int count);
+  // At column 40 - (length div 2), as a report title is centred on 80 columns.
+  ReportWriter& Centred(std::string_view title);
+  ReportWriter& EndLine();  // CR LF, also when the line is empty
+  // An empty line: the open line (if any) is ended, then one more line end.
+  ReportWriter& EmptyLine();
+  // The control strings of the printer. The pitch strings take no column; a
+  // printer's form feed takes none either, the report file's line of 80
+  // underscores takes 80.
+  ReportWriter& NormalPitch();
+  ReportWriter& CompressedPitch();
+  ReportWriter& PageEject();
+  // The print-screen service: the screen's 25 text rows, CR LF after each.
+  ReportWriter& PrintScreen(const host::ScreenImage& image);
+  int Column() const;  // the print position
+
+  // The page model: a page number and a line counter that starts at 6 for
+  // the header lines. A report tests PageFull(its limit) before a body line.
+  int page_number = 1;
+  int line_counter = 6;
+  bool PageFull(int limit) const { return line_counter > limit; }
+  bool ToPrinter() const;  // the target is a physical printer
+  // Starts the next page: line counter 6, page number + 1; on a printer the
+  // usual page break (normal-pitch string and line end, page-eject string and
+  // line end, "PAGE" and the number at column 37 and line end). On the report
+  // file nothing is written. True when the caller is to write its headings
+  // again (on a printer).
+  bool NewPage();
+
+  bool Failed() const;
+  // Failed, or ESCAPE waiting in the keyboard (looked at, not taken).
+  bool ShouldStop();
+  // Hands everything on to the file or printer; the outermost writer also
+  // ends a printer command's job. True when the whole report got through.
+  // Called by the destructor; later calls only repeat the answer.
+  bool Finish();
+
+ private:
+  void Emit(std::string_view text);  // characters that take columns
+  void Raw(std::string_view bytes);  // printer commands, no column
+  void FlushIfLarge();
+  void Fail(const std::string& reason);
+
+  Program& p_;
+  ReportChannel& ch_;
+  bool finished_ = false;
+};
+
+}  // namespace reports
