@@ -6,6 +6,7 @@
 #include "display/log_screen.h"
 #include "display/stock_screen.h"
 #include "entry/define_stock.h"
+#include "entry/transaction_form.h"
 #include "maintenance/delete_transaction.h"
 #include "reports/printer_select.h"
 #include "shell/menu.h"
@@ -107,6 +108,18 @@ void DeleteOneTransaction(Program& p) {
   maintenance::DeleteTransaction(p, 0);
 }
 
+// Choices 11 and 12: new transactions for a security (12 defines it first);
+// ESCAPE at the form's next-transaction prompt asks for its main record.
+void EnterTransactions(Program& p, int choice) {
+  if (choice == 12) {
+    entry::DefineStock(p, entry::kCreateStock);
+    if (p.con.keys.abort) return;
+  }
+  p.show_main_record = false;
+  entry::EnterTransaction(p, choice == 11 ? 2 : 3);
+  if (!p.con.keys.abort && p.show_main_record) ShowScreens(p, Screen::kStock);
+}
+
 }  // namespace
 
 bool WorksWithoutStocks(int choice) {
@@ -128,8 +141,15 @@ void RunMainLoop(Program& p) {
         PickStock(p, "DISPLAY");
         if (!p.con.keys.abort) ShowScreens(p, choice == 1 ? Screen::kStock : Screen::kLogs);
         break;
+      case 11:
       case 12:
-        entry::DefineStock(p, entry::kCreateStock);
+        EnterTransactions(p, choice);
+        break;
+      case 41:
+        PickStock(p, "CHANGE");
+        if (p.con.keys.abort) break;
+        ReadCurrentStock(p);
+        entry::EnterTransaction(p, 1);
         break;
       case 42:
         for (;;) {
