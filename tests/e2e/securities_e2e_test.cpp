@@ -29,6 +29,9 @@ void CreateStock(e2e::Tmux& t, const std::string& name, const std::string& symbo
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitFor("New stock successfully recorded.")) << t.last();
   t.Keys("Space");
+  // The first transaction's form follows; leaving it keeps the security.
+  ASSERT_TRUE(t.WaitFor("ENTERING NEW LOG NUMBER 1")) << t.last();
+  t.Keys("Escape");
 }
 
 TEST_F(SecuritiesEndToEnd, CreateTwoPageBetweenThemAndSeeNoLogs) {
