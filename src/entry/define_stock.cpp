@@ -20,6 +20,7 @@
 #include "console/screen.h"
 #include "console/window.h"
 #include "entry/calc.h"
+#include "entry/confirm.h"
 #include "entry/help.h"
 #include "host/fatal.h"
 #include "host/files.h"
@@ -322,26 +323,13 @@ void RecordCreation(Form& f) {
   console::WaitKey(c);
 }
 
-enum class Confirmation { kRecord, kReEdit, kAbandon };
-
 Confirmation Confirm(Form& f) {
   console::Console& c = f.p.con;
   const console::ColourSettings& col = c.screen.colours;
-  // The help box goes, and the full-screen frame gets its bottom line back.
-  console::DrawWindow(c, 20, 3, 24, 78, 0, col.normal);
-  console::WriteAt(c, 25, 2, std::string(78, '\xC4'),
-                   console::Attribute(col.normal, col.background));
-  console::DrawWindow(c, 16, 10, 17, 71, 1, col.normal);
-  console::SetColours(c, col.prompt, col.background);
-  console::PrintAt(c, 16, 16, "Hit ENTER to record data.  ");
-  console::WriteText(c, "Hit ESCAPE to ABORT");
-  console::PrintAt(c, 17, 16, " Hit any other key to ");
-  console::WriteText(c, "re-edit this stock entry.");
-  console::SetNormalColours(c);
-  console::WaitKey(c);
+  const Confirmation answer = AskToRecord(f.p, "stock entry");
   console::DrawWindow(c, 16, 10, 17, 71, 0, col.normal);
 
-  if (c.keys.abort) {
+  if (answer == Confirmation::kAbandon) {
     console::DrawWindow(c, 20, 30, 20, 48, 2, col.normal);
     console::Beep(c);
     PrintIn(c, col.prompt, 20, 31, "Data NOT recorded");
@@ -349,12 +337,11 @@ Confirmation Confirm(Form& f) {
     console::WaitKey(c);
     return Confirmation::kAbandon;
   }
-  if (c.keys.last_key != f.p.tables.carriage_return) {
+  if (answer == Confirmation::kReEdit) {
     DrawAllDoneBox(c);
     ShowHelpTopic(f.p, 9);
-    return Confirmation::kReEdit;
   }
-  return Confirmation::kRecord;
+  return answer;
 }
 
 // A stock file at its largest takes no new security: said before anything

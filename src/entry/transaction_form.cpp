@@ -18,6 +18,7 @@
 #include "console/screen.h"
 #include "console/window.h"
 #include "entry/calc.h"
+#include "entry/confirm.h"
 #include "entry/help.h"
 #include "entry/update.h"
 #include "maintenance/delete_transaction.h"
@@ -568,25 +569,13 @@ int EditRow(Form& f, int row) {
   }
 }
 
-enum class Answer { kRecord, kReEdit, kAbandon };
+using Answer = Confirmation;
 
 Answer Confirm(Form& f) {
   console::Console& c = f.p.con;
   const console::ColourSettings& col = c.screen.colours;
-  // The help box goes, and the full-screen frame gets its bottom line back.
-  console::DrawWindow(c, 20, 3, 24, 78, 0, col.normal);
-  console::WriteAt(c, 25, 2, std::string(78, '\xC4'),
-                   console::Attribute(col.normal, col.background));
-  console::DrawWindow(c, 16, 10, 17, 71, 1, col.normal);
-  console::SetColours(c, col.prompt, col.background);
-  console::PrintAt(c, 16, 16, "Hit ENTER to record data.  ");
-  console::WriteText(c, "Hit ESCAPE to ABORT");
-  console::PrintAt(c, 17, 16, " Hit any other key to ");
-  console::WriteText(c, "re-edit this transaction.");
-  console::SetNormalColours(c);
-  console::WaitKey(c);
-  if (c.keys.abort) return Answer::kAbandon;
-  if (c.keys.last_key == f.p.tables.carriage_return) return Answer::kRecord;
+  const Answer answer = AskToRecord(f.p, "transaction");
+  if (answer != Answer::kReEdit) return answer;
   console::DrawWindow(c, 16, 10, 17, 71, 0, col.normal);
   DrawAllDoneBox(c);
   console::RestoreRect(c, f.help_rows);
