@@ -109,6 +109,21 @@ TEST_F(EndToEnd, InATerminalSigtermEndsCleanly) {
   EXPECT_EQ(t.Query("#{cursor_flag}"), "1\n");
 }
 
+// A data file that cannot be opened stops the program with the file, the
+// operation and the reason, and the terminal is given back clean.
+TEST_F(EndToEnd, InATerminalAFailingDataFileStopsCleanly) {
+  if (!e2e::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  fs::create_directory("TAVREL.DAT");  // exists, but cannot be opened as a file
+  e2e::Tmux t(Dir());
+  ASSERT_TRUE(t.WaitFor("ORLENBY SOFTWARE PRESENTS")) << t.last();
+  t.Keys("Space Space");
+  ASSERT_TRUE(t.WaitFor("EXIT=1")) << t.last();
+  EXPECT_NE(t.last().find("TAVREL: cannot open TAVREL.DAT: Is a directory"), std::string::npos)
+      << t.last();
+  EXPECT_EQ(t.Query("#{alternate_on}"), "0\n");
+  EXPECT_EQ(t.Query("#{cursor_flag}"), "1\n");
+}
+
 TEST_F(EndToEnd, ASecondProgramInTheSameDirectoryIsRefused) {
   if (!e2e::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   e2e::Tmux t(Dir());
