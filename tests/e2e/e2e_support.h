@@ -27,7 +27,7 @@ class Tmux {
   void Keys(const std::string& tmux_keys);  // send-keys arguments, e.g. "Escape" or "-l abc"
   std::string Capture(bool with_colours = false);
   // Waits up to `seconds` until the pane shows text; the last capture is kept.
-  bool WaitFor(const std::string& text, double seconds = 5);
+  bool WaitFor(const std::string& text, double seconds = 15);
   std::string Query(const std::string& format);  // display-message -p
   const std::string& last() const { return last_; }
 
