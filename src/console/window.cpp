@@ -65,14 +65,18 @@ void DrawWindow(Console& c, int top, int left, int bottom, int right, int style,
     const int v = (bottom - top + 1) / 2;
     int cur_left = left + h, cur_right = right - h;
     int cur_top = top + v, cur_bottom = bottom - v;
-    while (cur_left != left || cur_right != right || cur_top != top || cur_bottom != bottom) {
+    // Every step is drawn, the first one too, so a box that starts at its
+    // full size is still drawn once.
+    for (;;) {
       const int was_left = cur_left, was_right = cur_right;
       const int was_top = cur_top, was_bottom = cur_bottom;
       if (left < cur_left) cur_left = std::max(cur_left - 3, left);
       if (cur_right < right) cur_right = std::min(cur_right + 3, right);
       if (top < cur_top) --cur_top;
       if (cur_bottom < bottom) ++cur_bottom;
-      if (cur_left == was_left && cur_right == was_right && cur_top == was_top &&
+      const bool at_target =
+          cur_left == left && cur_right == right && cur_top == top && cur_bottom == bottom;
+      if (!at_target && cur_left == was_left && cur_right == was_right && cur_top == was_top &&
           cur_bottom == was_bottom) {
         // An upside-down rectangle never reaches its target: draw it as given.
         DrawRectangle(c, top, left, bottom, right, f, attr);
@@ -81,6 +85,7 @@ void DrawWindow(Console& c, int top, int left, int bottom, int right, int style,
       }
       DrawRectangle(c, cur_top, cur_left, cur_bottom, cur_right, f, attr);
       Present(c);
+      if (at_target) break;
     }
   }
   c.screen.window_title.clear();

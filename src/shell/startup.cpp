@@ -104,6 +104,14 @@ bool MissingStockFileWarning(Program& p) {
   return !c.keys.abort;
 }
 
+// Leaving at a start-up screen with ESCAPE: every file closed (the printer
+// may be open already), the cursor to the start of the next line.
+void LeaveStartUp(Program& p) {
+  store::CloseAll(p.store);
+  reports::CloseReportChannel(p.report);
+  MoveCursor(p.con, p.con.screen.image.cursor_row + 1, 1);
+}
+
 }  // namespace
 
 bool StartUp(Program& p) {
@@ -120,7 +128,10 @@ bool StartUp(Program& p) {
 
   FirstTitleScreen(p);
   WaitKey(c);
-  if (c.keys.abort) return false;
+  if (c.keys.abort) {
+    LeaveStartUp(p);
+    return false;
+  }
 
   ChooseReportOutput(p, sw);
   c.screen.divider_line = console::MakeDividerLine();
@@ -129,7 +140,10 @@ bool StartUp(Program& p) {
 
   const bool stock_file_exists = host::FileExists(store::kStockFileName);
   ClearScreen(c);
-  if (!stock_file_exists && !MissingStockFileWarning(p)) return false;
+  if (!stock_file_exists && !MissingStockFileWarning(p)) {
+    LeaveStartUp(p);
+    return false;
+  }
 
   store::OpenStockFile(p.store);
   p.store.current_stock_number = 0;

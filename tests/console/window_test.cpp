@@ -49,6 +49,14 @@ TEST_F(ConsoleTest, GrowingWindowOpensFromTheCentreInNineShownSteps) {
   EXPECT_FALSE(con.screen.image.cursor_visible);
 }
 
+TEST_F(ConsoleTest, GrowingWindowOfOneCellIsDrawnInOneStep) {
+  DrawWindow(con, 10, 40, 10, 40, 1, -15);
+  EXPECT_EQ(fake.presents, 1);
+  EXPECT_EQ(Row(9), std::string(38, ' ') + "┌─┐");
+  EXPECT_EQ(Row(10), std::string(38, ' ') + "│ │");
+  EXPECT_EQ(Row(11), std::string(38, ' ') + "└─┘");
+}
+
 TEST_F(ConsoleTest, WindowDrawnOnceWhenNotGrowing) {
   DrawWindow(con, 3, 2, 3, 79, 1, 15);
   EXPECT_EQ(fake.presents, 0);

@@ -1,6 +1,7 @@
 // Start-up, the main menu, the main loop and exit on a fake host.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -127,6 +128,9 @@ TEST_F(ShellTest, FirstRunWarnsThenCreatesAnEmptyStockFile) {
   EXPECT_EQ(At(10, 15, 54), "The main stock file (TAVREL.DAT) is not in the current");
   EXPECT_EQ(At(13, 15, 53), "entered data, then you may be in the wrong directory.");
   EXPECT_EQ(At(16, 17, 49), "Hit ESCAPE to exit.   Hit any other key to begin.");
+  // Leaving closes every file and ends on the start of the next line.
+  EXPECT_EQ(p->con.screen.image.cursor_row, 17);
+  EXPECT_EQ(p->con.screen.image.cursor_col, 1);
 
   Push({Char(' '), Char(' '), Char(' ')});
   waits.clear();
@@ -136,6 +140,17 @@ TEST_F(ShellTest, FirstRunWarnsThenCreatesAnEmptyStockFile) {
   EXPECT_TRUE(p->store.stock_list_stale);
   EXPECT_EQ(p->report.printer_name, "DOS FILE");
   EXPECT_EQ(p->report.page_eject, std::string(80, '_'));
+}
+
+TEST_F(ShellTest, EscapeAtTheWarningClosesThePrinterOpenedAtStartUp) {
+  setenv("TAVREL_LPT1", (fs::current_path() / "LPT1.OUT").c_str(), 1);
+  p->command_line = "HP";
+  Push({Char(' '), Char(' '), kKeyEsc});
+  EXPECT_FALSE(StartUp(*p));
+  unsetenv("TAVREL_LPT1");
+  EXPECT_EQ(p->report.printer_name, "HP");
+  EXPECT_EQ(p->report.channel.state, reports::ChannelState::kNone);
+  EXPECT_FALSE(fs::exists("TAVREL.DAT"));
 }
 
 TEST_F(ShellTest, ExistingStockFileNeedsNoWarning) {
