@@ -305,10 +305,11 @@ int TypeRow(Form& f) {
   }
   Blank(c, kTypeRow, kValueCol, 79);
   int type = code;
-  if (code == 9) {
-    type = store::kBuy;
-    f.reinvestment = true;
-  }
+  // Code 9 marks the purchase as a reinvestment; another code chosen after it
+  // (the user went back to the type) takes the mark away again, or a sale
+  // would be recorded as a reinvestment with a dividend following it.
+  f.reinvestment = code == 9;
+  if (code == 9) type = store::kBuy;
   if (f.second_half) {
     // The dividend of a reinvestment stays a dividend.
     if (code != store::kCashDividend) console::Beep(c);

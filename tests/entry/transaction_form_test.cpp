@@ -387,6 +387,33 @@ TEST_F(TransactionFormTest, ReinvestmentRecordsABuyAndItsDividend) {
   EXPECT_EQ(StockOnDisk().shares_owned, 100);
 }
 
+// Code 9 taken back (another code typed over it) leaves an ordinary
+// transaction: no reinvestment mark and no dividend half after it.
+TEST_F(TransactionFormTest, ReinvestmentCodeTakenBackIsAnOrdinaryBuy) {
+  AddSecurity();
+  Push({kKeyEnter});
+  Field("03/15/2021");
+  Field("9");
+  Push({kKeyUp});  // from the shares back to the type
+  Replace("1");
+  Field("10");
+  Field("5");
+  Enters(7);  // commission, other costs, proposal, certificate, notes, ALL DONE, confirmation
+  Push({Char('x')});
+  EnterTransaction(*p, kNewTransaction);
+  EXPECT_TRUE(fake.keys.empty());
+
+  EXPECT_AT(waits.back(), 22, 14, " Hit SPACE BAR for another transaction for this stock.");
+  EXPECT_AT(waits.back(), 5, 48, "1   BUY" + std::string(25, ' '));
+  for (const auto& w : waits) {
+    EXPECT_EQ(Row(w, 23).find("complete the associated"), std::string::npos);
+  }
+  const std::vector<LogRecord> logs = Logs();
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].type, store::kBuy);
+  EXPECT_EQ(logs[0].basis, 50);
+}
+
 // The dividend half recorded straight from its first field ends at the
 // next-transaction prompt; escaped, it leaves the BUY recorded alone.
 TEST_F(TransactionFormTest, DividendHalfRecordedOrEscaped) {
