@@ -9,7 +9,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   build="$root/build-sanitize"
   opts=(-DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_BENCH=OFF)
 fi
-"$root/scripts/setup.sh" "$build" "${opts[@]}"
+TAVREL_NEED_TMUX=1 "$root/scripts/setup.sh" "$build" "${opts[@]}"
 cd "$build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$(nproc)" --timeout 300

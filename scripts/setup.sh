@@ -14,6 +14,8 @@ have_cmd g++ || missing+=(g++)
 have_cmd pkg-config || missing+=(pkg-config)
 { have_cmd pkg-config && pkg-config --exists ncursesw; } || missing+=(libncurses-dev)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+# The end-to-end tests drive the program in a real terminal under tmux.
+if [ "${TAVREL_NEED_TMUX:-0}" = 1 ]; then have_cmd tmux || missing+=(tmux); fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "TAVREL needs these Debian packages: ${missing[*]}" >&2
