@@ -109,7 +109,7 @@ void ExpandFileSpec(const std::string& spec, const std::string& default_extensio
   }
 
   const bool below_root = expanded.size() > kRootLength;
-  if (work.empty()) {  // the specification named a directory
+  if (work.empty()) {  // the file specification named a directory
     if (status == kSpecAccepted && below_root && !DirectoryOfExists(expanded))
       status = kSpecNoSuchDirectory;
     if (status == kSpecAccepted) expanded += "*.*";

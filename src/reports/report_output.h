@@ -21,7 +21,7 @@ inline constexpr const char* kDefaultReportFile = "REPORT.RPT";
 struct ReportChannel {
   ChannelState state = ChannelState::kNone;
   host::File file;        // the report file, written at its end
-  std::string file_spec;  // the specification it was last opened from
+  std::string file_spec;  // the file specification it was last opened from
   host::Printer printer;  // LPT1: connected when chosen, else at the next report
   int position = 1;       // print position: the column the next character goes to
   std::string pending;    // written by the report, not yet in the file or printer
