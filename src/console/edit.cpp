@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/keyboard.h"
+#include "console/text.h"
 
 namespace console {
 
@@ -20,11 +21,6 @@ void ShowCursorShape(Console& c) {
     CursorShape(c, size / 2, size);
   else
     CursorShape(c, size - 1, size);
-}
-
-void TrimTrailing(std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
 }
 
 // Whether a typed character may go into a field of the mode at position p.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 namespace console {
 namespace {
@@ -171,6 +172,10 @@ std::string FormatNumber(std::string_view picture, double x) {
   size_t first = s.find_first_not_of(' ');
   s.erase(0, first == std::string::npos ? s.size() : first);
   return s;
+}
+
+std::string IntegerText(long long n) {
+  return n < 0 ? std::to_string(n) : " " + std::to_string(n);
 }
 
 std::string FormatDate(store::PackedDate d) {

@@ -21,6 +21,10 @@ std::string FormatPicture(std::string_view picture, double x);
 // FormatPicture without the leading spaces.
 std::string FormatNumber(std::string_view picture, double x);
 
+// An integer as the screens write it without a picture: a blank in front of
+// a number that is not negative, the minus sign in that place otherwise.
+std::string IntegerText(long long n);
+
 // "MM/DD/YYYY" from a packed date; a damaged month or day (up to 16 or 32)
 // is shown as its number.
 std::string FormatDate(store::PackedDate d);

@@ -19,12 +19,6 @@ constexpr int kFirstRow = 5;  // rows 5 to 20 show the list
 constexpr int kWindowRows = 16;
 constexpr int kLogProgressStep = 256;  // logs built between two shows of the counter
 
-// A number as the lists and titles show it: a blank in front of a positive
-// number, the minus sign in front of a negative one.
-std::string Num(int n) {
-  return n < 0 ? std::to_string(n) : " " + std::to_string(n);
-}
-
 // x / 2 rounded to the nearest whole number, halves to the even one (the
 // centring of the log-list texts).
 int HalfRoundedEven(int x) {
@@ -58,7 +52,7 @@ std::string LogListLine(int32_t number, const store::LogRecord& r) {
   std::string line(kLineWidth, ' ');
   Put(line, 4, std::to_string(number) + ".");
   Put(line, 10, FormatDate(r.date));
-  Put(line, 23, Num(r.type));
+  Put(line, 23, IntegerText(r.type));
   if (r.shares != 0) PutEndingAt(line, 38, FormatNumber("#########.####", r.shares));
   // A sale always shows its price, $0.00 included: a sale at no price is
   // worth seeing.
@@ -92,11 +86,11 @@ void ShowNoLogs(Console& c, const store::StockRecord& r) {
 // current log record.
 void BuildLogLines(Console& c, store::StoreState& s, PickListState& lists) {
   ShowTaskNotice(c, 101);
-  PrintAt(c, 15, 40, "OF" + Num(s.log_count));
+  PrintAt(c, 15, 40, "OF" + IntegerText(s.log_count));
   lists.log_lines.clear();
   lists.log_lines.reserve(size_t(std::max(s.log_count, 0)));
   for (int32_t n = 1; n <= s.log_count; ++n) {
-    PrintAt(c, 15, 34, Num(n));
+    PrintAt(c, 15, 34, IntegerText(n));
     store::ReadLog(s, n, s.current_log_record);
     lists.log_lines.push_back(LogListLine(n, s.current_log_record));
     if (n % kLogProgressStep == 0) Present(c);
@@ -121,7 +115,7 @@ void PickStock(Console& c, store::StoreState& s, PickListState& lists, std::stri
     s.stock_list_stale = false;
   }
 
-  const std::string title = "THERE ARE" + Num(s.stock_count) + " STOCK FILES.  " + prompt;
+  const std::string title = "THERE ARE" + IntegerText(s.stock_count) + " STOCK FILES.  " + prompt;
   SetColours(c, c.screen.colours.prompt);
   PrintAt(c, 1, 40 - int(title.size()) / 2, title);
 
@@ -158,8 +152,8 @@ void PickLog(Console& c, store::StoreState& s, PickListState& lists, std::string
     BuildLogLines(c, s, lists);
   }
 
-  const std::string title =
-      Num(s.log_count) + " LOGS FOR " + std::string(r.company_name.Trimmed()) + prompt + ".";
+  const std::string title = IntegerText(s.log_count) + " LOGS FOR " +
+                            std::string(r.company_name.Trimmed()) + prompt + ".";
   ClearScreen(c);
   SetColours(c, c.screen.colours.prompt);
   PrintAt(c, 1, 40 - HalfRoundedEven(int(title.size())), title);

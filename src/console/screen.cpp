@@ -108,6 +108,16 @@ void PrintAt(Console& c, int row, int col, std::string_view text) {
   WriteText(c, text);
 }
 
+void PrintIn(Console& c, int colour, int row, int col, std::string_view text) {
+  SetColours(c, colour, c.screen.colours.background);
+  PrintAt(c, row, col, text);
+  SetNormalColours(c);
+}
+
+void WriteInRow(Console& c, int row, int col, std::string_view text) {
+  WriteAt(c, row, col, text, Attribute(c.screen.foreground, c.screen.background));
+}
+
 void WriteLine(Console& c, std::string_view text) {
   WriteText(c, text);
   MoveCursor(c, c.screen.image.cursor_row + 1, 1);

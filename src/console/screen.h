@@ -79,6 +79,12 @@ void CursorShape(Console& c, int top, int bottom);
 void WriteText(Console& c, std::string_view text);
 // MoveCursor, then WriteText: a text at (row, column) in the current colours.
 void PrintAt(Console& c, int row, int col, std::string_view text);
+// PrintAt in a foreground colour on the background colour, then back to the
+// normal colours.
+void PrintIn(Console& c, int colour, int row, int col, std::string_view text);
+// A text at (row, column) in the current colours, cut at the end of the row
+// (a figure too wide never runs on into the next row); the cursor stays.
+void WriteInRow(Console& c, int row, int col, std::string_view text);
 // WriteText, then the cursor to column 1 of the next row.
 void WriteLine(Console& c, std::string_view text);
 // Straight into the screen with the attribute; the cursor does not move.

@@ -16,17 +16,6 @@ namespace {
 using console::FormatDate;
 using console::FormatNumber;
 
-// A number with a blank in front (a minus sign takes its place).
-std::string Num(int n) {
-  return n < 0 ? std::to_string(n) : " " + std::to_string(n);
-}
-
-// Text at (row, col) in the current colours, cut at the end of the row so
-// that an overflowing figure never runs on into the frame of the next row.
-void Put(console::Console& c, int row, int col, std::string_view text) {
-  console::WriteAt(c, row, col, text, console::Attribute(c.screen.foreground, c.screen.background));
-}
-
 }  // namespace
 
 void ShowStockScreen(Program& p) {
@@ -41,51 +30,54 @@ void ShowStockScreen(Program& p) {
   const double profit = value - r.total_basis;
   const double percentage = r.total_basis == 0 ? 0 : 100 * profit / r.total_basis;
 
-  c.screen.window_title =
-      "Stock Number" + Num(p.store.current_stock_number) + " of" + Num(p.store.stock_count);
+  c.screen.window_title = "Stock Number" + console::IntegerText(p.store.current_stock_number) +
+                          " of" + console::IntegerText(p.store.stock_count);
   console::ShowFrame(c, 1);
 
   console::SetNormalColours(c);
-  Put(c, 3, 6, "Company:");
-  Put(c, 3, 24, r.company_name.View());
-  Put(c, 3, 57, "Dividend Data:");
-  Put(c, 4, 6, "Symbol:");
-  Put(c, 4, 24, r.symbol.View());
-  Put(c, 4, 57, "Rate:   " + FormatNumber("$$,###.####", rate));
-  Put(c, 5, 6, "Cusip:");
-  Put(c, 5, 24, r.cusip.View());
-  Put(c, 5, 57, "Date:   " + r.dividend_date.Str());
-  Put(c, 6, 6, "Exchange:");
-  Put(c, 6, 24, r.exchange.View());
-  Put(c, 6, 57, "Number: " + std::to_string(r.dividends_per_year));
-  Put(c, 7, 6, "Notes:");
-  Put(c, 7, 24, r.notes.View());
-  Put(c, 7, 57, "Cash:   " + FormatNumber("$$#,###,###.##", cash));
-  Put(c, 8, 6, "Number of Logs:  " + Num(r.number_of_logs));
-  Put(c, 8, 57, "Current Yield: " + FormatNumber("####.##_%", current_yield));
-  Put(c, 9, 57, "Cost Yield:    " + FormatNumber("####.##_%", cost_yield));
+  console::WriteInRow(c, 3, 6, "Company:");
+  console::WriteInRow(c, 3, 24, r.company_name.View());
+  console::WriteInRow(c, 3, 57, "Dividend Data:");
+  console::WriteInRow(c, 4, 6, "Symbol:");
+  console::WriteInRow(c, 4, 24, r.symbol.View());
+  console::WriteInRow(c, 4, 57, "Rate:   " + FormatNumber("$$,###.####", rate));
+  console::WriteInRow(c, 5, 6, "Cusip:");
+  console::WriteInRow(c, 5, 24, r.cusip.View());
+  console::WriteInRow(c, 5, 57, "Date:   " + r.dividend_date.Str());
+  console::WriteInRow(c, 6, 6, "Exchange:");
+  console::WriteInRow(c, 6, 24, r.exchange.View());
+  console::WriteInRow(c, 6, 57, "Number: " + std::to_string(r.dividends_per_year));
+  console::WriteInRow(c, 7, 6, "Notes:");
+  console::WriteInRow(c, 7, 24, r.notes.View());
+  console::WriteInRow(c, 7, 57, "Cash:   " + FormatNumber("$$#,###,###.##", cash));
+  console::WriteInRow(c, 8, 6, "Number of Logs:  " + console::IntegerText(r.number_of_logs));
+  console::WriteInRow(c, 8, 57, "Current Yield: " + FormatNumber("####.##_%", current_yield));
+  console::WriteInRow(c, 9, 57, "Cost Yield:    " + FormatNumber("####.##_%", cost_yield));
 
-  Put(c, 10, 1, c.screen.divider_line);
+  console::WriteInRow(c, 10, 1, c.screen.divider_line);
 
-  Put(c, 11, 25, "Shares Owned:");
-  Put(c, 11, 44, FormatNumber("#########.####", r.shares_owned));
-  Put(c, 13, 25, "Basis per Share:   " + FormatNumber("$$#,###,###.####", r.basis_per_share));
-  Put(c, 15, 25, "Total Basis:");
-  Put(c, 15, 44, FormatNumber("$$#,###,###.####", r.total_basis));
-  Put(c, 17, 25, "Latest Price:");
-  Put(c, 17, 44, FormatNumber("$$#,###,###.####", r.latest_price));
-  if (!r.latest_price_date.IsNone()) Put(c, 17, 60, "(" + FormatDate(r.latest_price_date) + ")");
-  Put(c, 19, 25, "Current Value:     " + FormatNumber("$$#,###,###.##", value));
-  Put(c, 21, 25, profit < 0 ? "Loss:" : "Profit:");
-  Put(c, 21, 44, FormatNumber("$$#,###,###.##", profit));
-  Put(c, 21, 60, "(" + FormatNumber("######.##_%", percentage) + ")");
+  console::WriteInRow(c, 11, 25, "Shares Owned:");
+  console::WriteInRow(c, 11, 44, FormatNumber("#########.####", r.shares_owned));
+  console::WriteInRow(c, 13, 25,
+                      "Basis per Share:   " + FormatNumber("$$#,###,###.####", r.basis_per_share));
+  console::WriteInRow(c, 15, 25, "Total Basis:");
+  console::WriteInRow(c, 15, 44, FormatNumber("$$#,###,###.####", r.total_basis));
+  console::WriteInRow(c, 17, 25, "Latest Price:");
+  console::WriteInRow(c, 17, 44, FormatNumber("$$#,###,###.####", r.latest_price));
+  if (!r.latest_price_date.IsNone())
+    console::WriteInRow(c, 17, 60, "(" + FormatDate(r.latest_price_date) + ")");
+  console::WriteInRow(c, 19, 25, "Current Value:     " + FormatNumber("$$#,###,###.##", value));
+  console::WriteInRow(c, 21, 25, profit < 0 ? "Loss:" : "Profit:");
+  console::WriteInRow(c, 21, 44, FormatNumber("$$#,###,###.##", profit));
+  console::WriteInRow(c, 21, 60, "(" + FormatNumber("######.##_%", percentage) + ")");
 
-  Put(c, 22, 1, c.screen.divider_line);
+  console::WriteInRow(c, 22, 1, c.screen.divider_line);
 
   console::SetColours(c, c.screen.colours.background, c.screen.colours.normal);
-  Put(c, 23, 7,
+  console::WriteInRow(
+      c, 23, 7,
       std::string(" Hit +/- for next/previous stock.") + "  Hit ESCAPE for this stock's logs.");
-  Put(c, 24, 20, std::string(" Hit any other key to ") + "return to the menu.");
+  console::WriteInRow(c, 24, 20, std::string(" Hit any other key to ") + "return to the menu.");
   console::SetNormalColours(c);
 }
 

@@ -18,6 +18,7 @@
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/window.h"
 #include "entry/calc.h"
 #include "entry/confirm.h"
@@ -67,25 +68,14 @@ struct Form {
   std::string& TextOf(int row) { return text[size_t(row - kFirstRow)]; }
 };
 
-void UpperCase(std::string& text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-}
-
 // Two chevrons pointing in at the text from each side (code page 437).
 std::string Chevrons(std::string_view text) {
   return std::string("\xAF\xAF") + std::string(text) + "\xAE\xAE";
 }
 
-void PrintIn(console::Console& c, int colour, int row, int col, std::string_view text) {
-  console::SetColours(c, colour, c.screen.colours.background);
-  console::PrintAt(c, row, col, text);
-  console::SetNormalColours(c);
-}
-
 void DrawAllDoneBox(console::Console& c) {
   console::DrawWindow(c, 17, 35, 17, 44, 1, c.screen.colours.normal);
-  PrintIn(c, c.screen.colours.normal, 17, 36, "ALL DONE");
+  console::PrintIn(c, c.screen.colours.normal, 17, 36, "ALL DONE");
 }
 
 // Edits the input text of a row at the value column; false when the user
@@ -152,7 +142,8 @@ bool EditFormField(Form& f, int row) {
 
   switch (row) {
     case 7:
-      PrintIn(c, col.prompt, 24, 13, Chevrons("You must enter a stock name in order to proceed."));
+      console::PrintIn(c, col.prompt, 24, 13,
+                       Chevrons("You must enter a stock name in order to proceed."));
       for (;;) {
         if (!EditInput(f, row)) return false;
         if (!text.empty()) break;
@@ -165,7 +156,7 @@ bool EditFormField(Form& f, int row) {
       ShowHelpTopic(f.p, 10);
       for (;;) {
         if (!EditInput(f, row)) return false;
-        UpperCase(text);
+        console::UpperCase(text);
         const store::Text<8> padded(text);
         if (text.empty()) console::Beep(c);
         // The security's own symbol needs no checks: the stock file holds it
@@ -174,7 +165,7 @@ bool EditFormField(Form& f, int row) {
         if (text.empty() || padded.View() != f.old_symbol) refusal = SymbolRefusal(f, text, padded);
         if (refusal == nullptr) {
           r.symbol = padded;
-          PrintIn(c, col.normal, 8, kValueCol, padded.View());
+          console::PrintIn(c, col.normal, 8, kValueCol, padded.View());
           break;
         }
         ShowSymbolRefusal(c, refusal);
@@ -184,7 +175,8 @@ bool EditFormField(Form& f, int row) {
       return true;
 
     case 9:
-      PrintIn(c, col.prompt, 24, 14, "CUSIP is a unique identifying number for a security.");
+      console::PrintIn(c, col.prompt, 24, 14,
+                       "CUSIP is a unique identifying number for a security.");
       if (!EditInput(f, row)) return false;
       r.cusip.Set(text);
       console::MoveCursor(c, 24, 12);
@@ -224,7 +216,7 @@ bool EditFormField(Form& f, int row) {
         console::Beep(c);
         text.clear();
         console::CursorOff(c);
-        PrintIn(c, col.status, 13, 50, "BAD DATE.  HIT A KEY.");
+        console::PrintIn(c, col.status, 13, 50, "BAD DATE.  HIT A KEY.");
         console::WaitKey(c);
         console::MoveCursor(c, 13, 50);
         console::BlankColumns(c, 50, 79);
@@ -317,8 +309,8 @@ void RecordCreation(Form& f) {
   s.temporary_prices_valid = false;
   if (s.stock_count > 1) s.current_stock_number = PlaceByName(s, s.stock_count, r);
   console::Console& c = p.con;
-  PrintIn(c, c.screen.colours.prompt, 21, 24, "New stock successfully recorded.");
-  PrintIn(c, c.screen.colours.prompt, 22, 21, "Hit any key to enter transaction data.");
+  console::PrintIn(c, c.screen.colours.prompt, 21, 24, "New stock successfully recorded.");
+  console::PrintIn(c, c.screen.colours.prompt, 22, 21, "Hit any key to enter transaction data.");
   s.stock_list_stale = true;
   console::WaitKey(c);
 }
@@ -332,8 +324,8 @@ Confirmation Confirm(Form& f) {
   if (answer == Confirmation::kAbandon) {
     console::DrawWindow(c, 20, 30, 20, 48, 2, col.normal);
     console::Beep(c);
-    PrintIn(c, col.prompt, 20, 31, "Data NOT recorded");
-    PrintIn(c, col.normal, 23, 29, "Hit any key to continue.");
+    console::PrintIn(c, col.prompt, 20, 31, "Data NOT recorded");
+    console::PrintIn(c, col.normal, 23, 29, "Hit any key to continue.");
     console::WaitKey(c);
     return Confirmation::kAbandon;
   }
@@ -353,10 +345,10 @@ void ShowStockFileFull(Program& p) {
   console::ShowFrame(c, 1);
   console::DrawWindow(c, 11, 13, 12, 68, 2, col.normal);
   console::Beep(c);
-  PrintIn(c, col.prompt, 11, 14,
-          "The stock file holds " + std::to_string(store::kMaxRecords) +
-              " stocks and can take no more.");
-  PrintIn(c, col.normal, 12, 29, "Hit any key to continue.");
+  console::PrintIn(c, col.prompt, 11, 14,
+                   "The stock file holds " + std::to_string(store::kMaxRecords) +
+                       " stocks and can take no more.");
+  console::PrintIn(c, col.normal, 12, 29, "Hit any key to continue.");
   console::WaitKey(c);
 }
 
@@ -402,7 +394,7 @@ void DefineStock(Program& p, int mode) {
   c.screen.window_title =
       std::string(mode == kChangeStock ? "CHANGING A MAIN" : "CREATING A NEW") + " STOCK FILE";
   console::ShowFrame(c, 1);
-  PrintIn(c, c.screen.colours.prompt, 3, 21, "Only the first two items are mandatory.");
+  console::PrintIn(c, c.screen.colours.prompt, 3, 21, "Only the first two items are mandatory.");
   for (int row = kFirstRow; row < kAllDoneRow; ++row) {
     console::PrintAt(c, row, 5, FieldOf(row).label);
     console::PrintAt(c, row, kValueCol, f.TextOf(row));

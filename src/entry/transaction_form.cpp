@@ -16,6 +16,7 @@
 #include "console/keyboard.h"
 #include "console/picklist.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/window.h"
 #include "entry/calc.h"
 #include "entry/confirm.h"
@@ -77,17 +78,6 @@ bool IsSale(int type) {
   return type == store::kSell || type == store::kDispose;
 }
 
-// A number as titles show it: a blank in front of a positive number.
-std::string Num(int n) {
-  return n < 0 ? std::to_string(n) : " " + std::to_string(n);
-}
-
-void PrintIn(console::Console& c, int colour, int row, int col, std::string_view text) {
-  console::SetColours(c, colour, c.screen.colours.background);
-  console::PrintAt(c, row, col, text);
-  console::SetNormalColours(c);
-}
-
 void Blank(console::Console& c, int row, int from, int to) {
   console::MoveCursor(c, row, from);
   console::BlankColumns(c, from, to);
@@ -120,12 +110,13 @@ void RemoveHelp(Form& f) {
 
 void DrawAllDoneBox(console::Console& c) {
   console::DrawWindow(c, 16, 35, 16, 44, 1, c.screen.colours.normal);
-  PrintIn(c, c.screen.colours.normal, 16, 36, "ALL DONE");
+  console::PrintIn(c, c.screen.colours.normal, 16, 36, "ALL DONE");
 }
 
 void WriteDividendLabels(console::Console& c) {
-  PrintIn(c, c.screen.colours.prompt, kProfitRow, kLabelCol, "AMOUNT OF CASH DIVIDEND RECEIVED:");
-  PrintIn(c, c.screen.colours.prompt, kCategoryRow, kLabelCol, "TYPE OF DIVIDEND:");
+  console::PrintIn(c, c.screen.colours.prompt, kProfitRow, kLabelCol,
+                   "AMOUNT OF CASH DIVIDEND RECEIVED:");
+  console::PrintIn(c, c.screen.colours.prompt, kCategoryRow, kLabelCol, "TYPE OF DIVIDEND:");
 }
 
 // The start texts of every row from the work log record.
@@ -236,7 +227,8 @@ int DateRow(Form& f) {
   for (;;) {
     const bool offered = c.editor.date_shortcut == 1;
     if (offered)
-      PrintIn(c, c.screen.colours.prompt, 4, 59, "Hit / for " + console::FormatDate(previous));
+      console::PrintIn(c, c.screen.colours.prompt, 4, 59,
+                       "Hit / for " + console::FormatDate(previous));
     if (!EditInput(f, kDateRow, 10, console::kEditDate)) return kFormEnds;
     Blank(c, kDateRow, 58, 79);
     if (offered && c.editor.date_shortcut == 2) {
@@ -315,7 +307,7 @@ int TypeRow(Form& f) {
     if (code != store::kCashDividend) console::Beep(c);
     type = store::kCashDividend;
     text = "8";
-    PrintIn(c, col.prompt, kTypeRow, 65, " (REINVESTED)");
+    console::PrintIn(c, col.prompt, kTypeRow, 65, " (REINVESTED)");
     f.reinvestment = false;
   }
   console::PrintAt(c, kTypeRow, kValueCol, text);
@@ -523,8 +515,7 @@ int CategoryRow(Form& f) {
   if (!sell && text.find_first_not_of(' ') == std::string::npos) text = "O";
   for (;;) {
     if (!EditInput(f, kCategoryRow, 1, console::kEditText)) return kFormEnds;
-    for (char& ch : text)
-      if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+    console::UpperCase(text);
     const bool accepted = sell ? text.empty() || text == "S" || text == "M" || text == "L"
                                : text.size() == 1 && std::string_view("SLOTM").find(text[0]) !=
                                                          std::string_view::npos;
@@ -629,10 +620,10 @@ void ShowLogFileFull(Form& f) {
   console::PrintAt(c, 2, 40 - int(name.size()) / 2, name);
   console::DrawWindow(c, 11, 10, 12, 71, 2, col.normal);
   console::Beep(c);
-  PrintIn(c, col.prompt, 11, 12,
-          "The log file holds " + std::to_string(store::kMaxRecords) +
-              " transactions and can take no more.");
-  PrintIn(c, col.normal, 12, 29, "Hit any key to continue.");
+  console::PrintIn(c, col.prompt, 11, 12,
+                   "The log file holds " + std::to_string(store::kMaxRecords) +
+                       " transactions and can take no more.");
+  console::PrintIn(c, col.normal, 12, 29, "Hit any key to continue.");
   console::WaitKey(c);
   c.keys.abort = true;
 }
@@ -652,7 +643,7 @@ bool StartNewTransaction(Form& f) {
   s.work_log_record = s.pending_log_record;
   p.con.editor.date_shortcut = p.entry.previous_transaction_date.IsNone() ? 0 : 1;
   FillTexts(f);
-  DrawForm(f, "ENTERING NEW LOG NUMBER" + Num(s.log_count + 1));
+  DrawForm(f, "ENTERING NEW LOG NUMBER" + console::IntegerText(s.log_count + 1));
   return true;
 }
 
@@ -663,7 +654,7 @@ bool StartSecondHalf(Form& f) {
   console::Console& c = p.con;
   const console::ColourSettings& col = c.screen.colours;
   store::StoreState& s = p.store;
-  PrintIn(c, col.prompt, 23, 8, " Hit any key to complete the associated ");
+  console::PrintIn(c, col.prompt, 23, 8, " Hit any key to complete the associated ");
   console::SetColours(c, col.normal, col.background);
   console::WriteText(c, "CASH DIVIDEND ");
   console::SetColours(c, col.prompt, col.background);
@@ -686,7 +677,8 @@ bool StartSecondHalf(Form& f) {
   c.editor.date_shortcut = 0;
   f.second_half = true;
   f.reinvestment = false;
-  PrintIn(c, col.prompt, 1, 3, "ENTERING NEW LOG NUMBER" + Num(s.log_count + 1));
+  console::PrintIn(c, col.prompt, 1, 3,
+                   "ENTERING NEW LOG NUMBER" + console::IntegerText(s.log_count + 1));
   Blank(c, kNotesRow, 35, 79);
   DrawAllDoneBox(c);
 
@@ -698,7 +690,7 @@ bool StartSecondHalf(Form& f) {
   f.text[kCategoryRow] = "O";
   console::PrintAt(c, kTypeRow, kValueCol, "8");
   console::PrintAt(c, kTypeRow, 52, store::TypeName(store::kCashDividend));
-  PrintIn(c, col.prompt, kTypeRow, 65, " (REINVESTED)");
+  console::PrintIn(c, col.prompt, kTypeRow, 65, " (REINVESTED)");
   WriteDividendLabels(c);
   f.dividend_labels = true;
   console::PrintAt(c, kProfitRow, kValueCol, basis_text);
@@ -771,7 +763,8 @@ void ChangeTransaction(Form& f) {
   ShowCaution(p);
   c.editor.date_shortcut = 0;
   FillTexts(f);
-  DrawForm(f, "CHANGING LOG NUMBER" + Num(s.current_log_number) + " OF" + Num(s.log_count));
+  DrawForm(f, "CHANGING LOG NUMBER" + console::IntegerText(s.current_log_number) + " OF" +
+                  console::IntegerText(s.log_count));
   switch (RunFields(f, kDateRow)) {
     case Ending::kQuit:
       return;
@@ -805,7 +798,7 @@ void EnterNewTransactions(Form& f) {
       } else {
         console::Beep(c);
         f.reinvestment = false;
-        PrintIn(c, col.prompt, 19, 28, "==> Data NOT recorded <===");
+        console::PrintIn(c, col.prompt, 19, 28, "==> Data NOT recorded <===");
       }
       console::WriteAt(c, 21, 1, c.screen.divider_line,
                        console::Attribute(col.normal, col.background));

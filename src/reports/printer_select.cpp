@@ -9,6 +9,7 @@
 #include "console/edit.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/window.h"
 #include "host/directory.h"
 #include "host/printer.h"
@@ -19,11 +20,6 @@ namespace reports {
 namespace {
 
 using namespace console;
-
-void TrimTrailing(std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-}
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
@@ -258,9 +254,8 @@ bool EnterReportTitle(Program& p) {
     }
   } while (c.keys.last_key_code != kEnter);
 
-  r.report_title.erase(0, std::min(r.report_title.find_first_not_of(' '), r.report_title.size()));
-  for (char& ch : r.report_title)
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+  console::TrimLeading(r.report_title);
+  console::UpperCase(r.report_title);
 
   if (CheckPrinterReady(p)) return true;
   ShowTaskNotice(c, 102);

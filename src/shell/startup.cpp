@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "console/keyboard.h"
+#include "console/text.h"
 #include "console/window.h"
 #include "host/files.h"
 #include "reports/printer_select.h"
@@ -14,11 +15,8 @@ std::string NormaliseCommandLine(int argc, char** argv) {
     if (i > 1) line += ' ';
     line += argv[i];
   }
-  size_t first = line.find_first_not_of(' ');
-  line.erase(0, first == std::string::npos ? line.size() : first);
-  for (char& ch : line) {
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-  }
+  console::TrimLeading(line);
+  console::UpperCase(line);
   return line;
 }
 
