@@ -20,13 +20,13 @@ TEST_F(PrinterEndToEnd, ReportFileBadNameAndPrinter) {
   // A report file of our own naming.
   t.Keys("p 4");
   ASSERT_TRUE(t.WaitFor("PLEASE MAKE A SELECTION")) << t.last();
-  EXPECT_NE(t.last().find("Your Current Printer is DOS FILE"), std::string::npos) << t.last();
+  EXPECT_TRUE(t.WaitFor("Your Current Printer is DOS FILE")) << t.last();
   t.Keys("3");
   ASSERT_TRUE(t.WaitFor("Enter a file name (Drive and path optional)")) << t.last();
   t.Keys("-l 'MAY.RPT   '");
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitFor("All printing will now be done to:")) << t.last();
-  EXPECT_NE(t.last().find("MAY.RPT"), std::string::npos) << t.last();
+  EXPECT_TRUE(t.WaitFor("MAY.RPT")) << t.last();
   t.Keys("Space");
   ASSERT_TRUE(t.WaitFor("Select Printer (Current = DOS FILE)")) << t.last();
 
@@ -38,7 +38,7 @@ TEST_F(PrinterEndToEnd, ReportFileBadNameAndPrinter) {
   t.Keys("-l 'NOTES.TXT'");
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitFor("The file extension must be .RPT")) << t.last();
-  EXPECT_NE(t.last().find("Printing target remains UNCHANGED"), std::string::npos) << t.last();
+  EXPECT_TRUE(t.WaitFor("Printing target remains UNCHANGED")) << t.last();
   t.Keys("Space");
   ASSERT_TRUE(t.WaitFor("PLEASE MAKE A SELECTION")) << t.last();
 

@@ -56,14 +56,14 @@ TEST_F(SecuritiesEndToEnd, CreateTwoPageBetweenThemAndSeeNoLogs) {
   t.Keys("Left");  // from "Enter", shown again after choice 12, to "Display"
   t.Keys("1");
   ASSERT_TRUE(t.WaitFor("THERE ARE 2 STOCK FILES.  SELECT A FILE TO DISPLAY.")) << t.last();
-  EXPECT_NE(t.last().find("1.    ALPHA CORP"), std::string::npos) << t.last();
-  EXPECT_NE(t.last().find("2.    ZETA INDUSTRIES"), std::string::npos) << t.last();
+  EXPECT_TRUE(t.WaitFor("1.    ALPHA CORP")) << t.last();
+  EXPECT_TRUE(t.WaitFor("2.    ZETA INDUSTRIES")) << t.last();
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitFor("[Stock Number 1 of 2]")) << t.last();
-  EXPECT_NE(t.last().find("ALPHA CORP"), std::string::npos);
+  EXPECT_TRUE(t.WaitFor("ALPHA CORP"));
   t.Keys("+");
   ASSERT_TRUE(t.WaitFor("[Stock Number 2 of 2]")) << t.last();
-  EXPECT_NE(t.last().find("ZETA INDUSTRIES"), std::string::npos);
+  EXPECT_TRUE(t.WaitFor("ZETA INDUSTRIES"));
   t.Keys("+");
   ASSERT_TRUE(t.WaitFor("[Stock Number 1 of 2]")) << t.last();
   t.Keys("-");

@@ -77,8 +77,8 @@ TEST_F(EndToEnd, InATerminalTitleMenuRefusalAndCleanExit) {
   ASSERT_TRUE(t.WaitFor("[Welcome!/Warning!]")) << t.last();
   t.Keys("Space");
   ASSERT_TRUE(t.WaitFor("Display a Main Stock File")) << t.last();
-  EXPECT_NE(t.last().find("TAVREL from Orlenby Software"), std::string::npos);
-  EXPECT_NE(t.last().find("│ │ Display │  Enter"), std::string::npos) << t.last();
+  EXPECT_TRUE(t.WaitFor("TAVREL from Orlenby Software"));
+  EXPECT_TRUE(t.WaitFor("│ │ Display │  Enter")) << t.last();
   t.Keys("Right");
   ASSERT_TRUE(t.WaitFor("Enter a New Transaction for an Existing Stock")) << t.last();
   t.Keys("1");
@@ -118,8 +118,7 @@ TEST_F(EndToEnd, InATerminalAFailingDataFileStopsCleanly) {
   ASSERT_TRUE(t.WaitFor("ORLENBY SOFTWARE PRESENTS")) << t.last();
   t.Keys("Space Space");
   ASSERT_TRUE(t.WaitFor("EXIT=1")) << t.last();
-  EXPECT_NE(t.last().find("TAVREL: cannot open TAVREL.DAT: Is a directory"), std::string::npos)
-      << t.last();
+  EXPECT_TRUE(t.WaitFor("TAVREL: cannot open TAVREL.DAT: Is a directory")) << t.last();
   EXPECT_EQ(t.Query("#{alternate_on}"), "0\n");
   EXPECT_EQ(t.Query("#{cursor_flag}"), "1\n");
 }

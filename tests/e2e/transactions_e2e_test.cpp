@@ -51,7 +51,7 @@ TEST_F(TransactionsEndToEnd, PurchaseSaleSummaryAndDeletion) {
   ASSERT_TRUE(t.WaitFor("Hit ENTER to record data.")) << t.last();
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitFor("Log successfully recorded.  Selected new values:")) << t.last();
-  EXPECT_NE(t.last().find("Latest Price:"), std::string::npos) << t.last();
+  EXPECT_TRUE(t.WaitFor("Latest Price:")) << t.last();
   ASSERT_TRUE(t.WaitFor("Hit SPACE BAR for another transaction for this stock.")) << t.last();
   t.Keys("Space");
   ASSERT_TRUE(t.WaitFor("ENTERING NEW LOG NUMBER 2")) << t.last();
@@ -76,13 +76,13 @@ TEST_F(TransactionsEndToEnd, PurchaseSaleSummaryAndDeletion) {
   ASSERT_TRUE(t.WaitFor("Hit ENTER to record data.")) << t.last();
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitFor("Proceeds of Sale:")) << t.last();
-  EXPECT_NE(t.last().find("$235.00"), std::string::npos) << t.last();
+  EXPECT_TRUE(t.WaitFor("$235.00")) << t.last();
 
   // ESCAPE at the prompt shows the main record.
   t.Keys("Escape");
   ASSERT_TRUE(t.WaitFor("[Stock Number 1 of 1]")) << t.last();
-  EXPECT_NE(t.last().find("6.0000"), std::string::npos) << t.last();
-  EXPECT_NE(t.last().find("Number of Logs:   2"), std::string::npos) << t.last();
+  EXPECT_TRUE(t.WaitFor("6.0000")) << t.last();
+  EXPECT_TRUE(t.WaitFor("Number of Logs:   2")) << t.last();
   t.Keys("Enter");  // back to the menu
   ASSERT_TRUE(t.WaitFor("Use Cursor/Letter Keys To Highlight.")) << t.last();
 
@@ -95,7 +95,7 @@ TEST_F(TransactionsEndToEnd, PurchaseSaleSummaryAndDeletion) {
   ASSERT_TRUE(t.WaitFor("FIRST WARNING")) << t.last();
   t.Keys("y");
   ASSERT_TRUE(t.WaitFor("SECOND WARNING")) << t.last();
-  EXPECT_NE(t.last().find("02/15/2020        SELL"), std::string::npos) << t.last();
+  EXPECT_TRUE(t.WaitFor("02/15/2020        SELL")) << t.last();
   t.Keys("Y");
   ASSERT_TRUE(t.WaitFor("FINAL WARNING")) << t.last();
   t.Keys("Y");
