@@ -16,7 +16,7 @@
 #include "entry/update.h"
 #include "host/files.h"
 #include "maintenance/delete_transaction.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace {
 

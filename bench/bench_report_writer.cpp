@@ -9,7 +9,7 @@
 
 #include "reports/report_output.h"
 #include "reports/report_writer.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "reports/sort.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace {
 

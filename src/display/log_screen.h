@@ -4,7 +4,7 @@
 // follows and has read the log at the current log number.
 #pragma once
 
-#include "shell/program.h"
+#include "program.h"
 
 namespace display {
 

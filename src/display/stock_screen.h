@@ -4,7 +4,7 @@
 // key that follows and has read the record at the current stock number.
 #pragma once
 
-#include "shell/program.h"
+#include "program.h"
 
 namespace display {
 

@@ -7,7 +7,7 @@
 #include "console/keyboard.h"
 #include "console/window.h"
 #include "entry/help.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace entry {
 

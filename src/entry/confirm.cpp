@@ -5,7 +5,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/window.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace entry {
 

@@ -25,7 +25,7 @@
 #include "entry/help.h"
 #include "host/fatal.h"
 #include "host/files.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace entry {
 

@@ -9,7 +9,7 @@
 #include "console/format.h"
 #include "console/screen.h"
 #include "console/window.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace entry {
 

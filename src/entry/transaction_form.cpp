@@ -23,7 +23,7 @@
 #include "entry/help.h"
 #include "entry/update.h"
 #include "maintenance/delete_transaction.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace entry {
 

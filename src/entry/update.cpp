@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/program.h"
+#include "program.h"
 
 namespace entry {
 namespace {

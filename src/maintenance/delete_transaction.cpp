@@ -6,7 +6,7 @@
 #include "console/keyboard.h"
 #include "console/window.h"
 #include "entry/update.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace maintenance {
 namespace {

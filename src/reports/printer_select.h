@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/program.h"
+#include "program.h"
 
 namespace reports {
 

@@ -12,7 +12,7 @@
 #include "console/edit.h"
 #include "console/keyboard.h"
 #include "console/window.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace reports {
 

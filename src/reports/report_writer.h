@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "host/host.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace reports {
 

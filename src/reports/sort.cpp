@@ -12,7 +12,7 @@
 #include <numeric>
 
 #include "console/keyboard.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace reports {
 

@@ -16,7 +16,7 @@
 #include "host/system.h"
 #include "host/terminal.h"
 #include "shell/main_loop.h"
-#include "shell/program.h"
+#include "program.h"
 #include "shell/startup.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // each choice to its procedure, until the choice 61 (exit).
 #pragma once
 
-#include "shell/program.h"
+#include "program.h"
 
 namespace shell {
 

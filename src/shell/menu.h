@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/program.h"
+#include "program.h"
 
 namespace shell {
 

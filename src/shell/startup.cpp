@@ -117,7 +117,7 @@ bool StartUp(Program& p) {
   const Switches sw = ParseSwitches(p.command_line);
 
   p.store.stock_list_stale = true;
-  FillTables(p.tables);
+  state::FillTables(p.tables);
   c.screen.colours =
       !sw.bw && console::IsColourScreen(c) ? console::ColourSet() : console::MonochromeSet();
   // Both sets share these two.

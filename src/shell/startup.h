@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/program.h"
+#include "program.h"
 
 namespace shell {
 

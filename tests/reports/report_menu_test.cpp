@@ -10,7 +10,7 @@
 
 #include "console/dates.h"
 #include "console/screen.h"
-#include "shell/program.h"
+#include "program.h"
 #include "support/program_fixture.h"
 
 namespace reports {

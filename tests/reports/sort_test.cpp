@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "shell/program.h"
+#include "program.h"
 #include "support/program_fixture.h"
 
 namespace reports {

@@ -19,7 +19,7 @@ void ProgramTest::SetUp() {
   p->con.screen.divider_line = console::MakeDividerLine();
   console::SetNormalColours(p->con);
   console::ClearScreen(p->con);
-  shell::FillTables(p->tables);
+  state::FillTables(p->tables);
   store::OpenStockFile(p->store);
 }
 

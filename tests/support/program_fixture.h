@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program.h"
+#include "program.h"
 #include "support/console_fixture.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-namespace shell {
+namespace state {
 
 struct Tables {
   std::array<std::string, 9> type_names;     // [1..8]
@@ -20,4 +20,4 @@ struct Tables {
 
 void FillTables(Tables& t);
 
-}  // namespace shell
+}  // namespace state

@@ -3,7 +3,7 @@
 // "Display").
 #pragma once
 
-namespace shell {
+namespace state {
 
 struct MenuState {
   bool shown_before = false;
@@ -12,4 +12,4 @@ struct MenuState {
   int letter_pos = 0;  // letter-search position in "DEOPCDQ" (1-based, 0 = none)
 };
 
-}  // namespace shell
+}  // namespace state

@@ -1,9 +1,9 @@
-#include "shell/tables.h"
+#include "state/tables.h"
 
 #include "host/system.h"
 #include "store/records.h"
 
-namespace shell {
+namespace state {
 
 void FillTables(Tables& t) {
   for (int code = 1; code <= 8; ++code) t.type_names[size_t(code)] = store::TypeName(code);
@@ -38,4 +38,4 @@ void FillTables(Tables& t) {
   t.carriage_return = 13;
 }
 
-}  // namespace shell
+}  // namespace state
