@@ -17,5 +17,10 @@ struct PortfolioShape {
 
 // Writes TAVREL.DAT and one .LOG per security into dir (which must exist).
 void GeneratePortfolio(const std::string& dir, const PortfolioShape& shape);
+// The same shape as a long-held portfolio looks: monthly prices, quarterly
+// (or monthly, half-yearly, yearly) dividends of every category, dividend
+// reinvestments, purchases, partial sales with their terms, now and then a
+// basis change, a receipt or a disposal; about 20 logs a year per security.
+void GenerateRealisticPortfolio(const std::string& dir, const PortfolioShape& shape);
 
 }  // namespace bench

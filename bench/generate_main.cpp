@@ -1,13 +1,21 @@
-// tavrel_generate DIR SECURITIES LOGS [SEED]: writes a synthetic portfolio.
+// tavrel_generate [--realistic] DIR SECURITIES LOGS [SEED]: writes a synthetic
+// portfolio (all eight types at random, or the realistic mix).
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #include "generate.h"
 
 int main(int argc, char** argv) {
+  const bool realistic = argc > 1 && std::strcmp(argv[1], "--realistic") == 0;
+  if (realistic) {
+    --argc;
+    ++argv;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s DIR SECURITIES LOGS_PER_SECURITY [SEED]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--realistic] DIR SECURITIES LOGS_PER_SECURITY [SEED]\n",
+                 argv[0]);
     return 2;
   }
   bench::PortfolioShape shape;
@@ -15,7 +23,11 @@ int main(int argc, char** argv) {
   shape.logs_per_security = std::atoi(argv[3]);
   if (argc > 4) shape.seed = uint32_t(std::strtoul(argv[4], nullptr, 10));
   try {
-    bench::GeneratePortfolio(argv[1], shape);
+    if (realistic) {
+      bench::GenerateRealisticPortfolio(argv[1], shape);
+    } else {
+      bench::GeneratePortfolio(argv[1], shape);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
