@@ -22,5 +22,8 @@ void GeneratePortfolio(const std::string& dir, const PortfolioShape& shape);
 // reinvestments, purchases, partial sales with their terms, now and then a
 // basis change, a receipt or a disposal; about 20 logs a year per security.
 void GenerateRealisticPortfolio(const std::string& dir, const PortfolioShape& shape);
+// S securities that pay every week (52 a year), each bought once and priced
+// T - 1 times: the expected-dividend schedule at its largest.
+void GenerateWeeklyPayers(const std::string& dir, const PortfolioShape& shape);
 
 }  // namespace bench

@@ -1,5 +1,5 @@
-// tavrel_generate [--realistic] DIR SECURITIES LOGS [SEED]: writes a synthetic
-// portfolio (all eight types at random, or the realistic mix).
+// tavrel_generate [--realistic|--weekly] DIR SECURITIES LOGS [SEED]: writes a synthetic
+// portfolio (all eight types at random, the realistic mix, or weekly payers).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,12 +9,13 @@
 
 int main(int argc, char** argv) {
   const bool realistic = argc > 1 && std::strcmp(argv[1], "--realistic") == 0;
-  if (realistic) {
+  const bool weekly = argc > 1 && std::strcmp(argv[1], "--weekly") == 0;
+  if (realistic || weekly) {
     --argc;
     ++argv;
   }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s [--realistic] DIR SECURITIES LOGS_PER_SECURITY [SEED]\n",
+    std::fprintf(stderr, "usage: %s [--realistic|--weekly] DIR SECURITIES LOGS_PER_SECURITY [SEED]\n",
                  argv[0]);
     return 2;
   }
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
   shape.logs_per_security = std::atoi(argv[3]);
   if (argc > 4) shape.seed = uint32_t(std::strtoul(argv[4], nullptr, 10));
   try {
-    if (realistic) {
+    if (weekly) {
+      bench::GenerateWeeklyPayers(argv[1], shape);
+    } else if (realistic) {
       bench::GenerateRealisticPortfolio(argv[1], shape);
     } else {
       bench::GeneratePortfolio(argv[1], shape);

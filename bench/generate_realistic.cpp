@@ -205,3 +205,45 @@ void GenerateRealisticPortfolio(const std::string& dir, const PortfolioShape& sh
 }
 
 }  // namespace bench
+
+namespace bench {
+
+void GenerateWeeklyPayers(const std::string& dir, const PortfolioShape& shape) {
+  Rng rng{shape.seed * 0x9E3779B97F4A7C15ull + 11};
+  std::vector<uint8_t> stock_bytes;
+  for (int32_t k = 0; k < shape.securities; ++k) {
+    store::StockRecord s;
+    char text[32];
+    std::snprintf(text, sizeof text, "WEEKLY PAYER %06d", int(k + 1));
+    s.company_name.Set(text);
+    s.symbol.Set("W" + Symbol(k + 1).substr(1));
+    s.exchange.Set("NYSE");
+    s.dividends_per_year = 52;
+    s.dividend_rate = float(10 + rng.Below(300)) / 100.0f;
+    std::snprintf(text, sizeof text, "01/%02d", 1 + rng.Below(7));
+    s.dividend_date.Set(text);
+    std::vector<store::LogRecord> logs;
+    for (int32_t i = 0; i < std::max(1, shape.logs_per_security); ++i) {
+      store::LogRecord l;
+      l.date = store::PackedDate::Pack(2020 + i / 12 % 7, 1 + i % 12, 5);
+      l.type = i == 0 ? store::kBuy : store::kEnterData;
+      l.price = 20.0 + rng.Below(2000) / 100.0;
+      if (i == 0) {
+        l.shares = 100 * (1 + rng.Below(20));
+        l.basis = l.shares * l.price;
+      }
+      logs.push_back(l);
+      Apply(s, l);
+    }
+    std::vector<uint8_t> log_bytes(logs.size() * store::LogRecord::kSize);
+    for (size_t i = 0; i < logs.size(); ++i)
+      store::Encode(logs[i], log_bytes.data() + i * store::LogRecord::kSize);
+    s.number_of_logs = int16_t(logs.size());
+    WriteAll(dir + "/" + s.LogFileName(), log_bytes);
+    stock_bytes.resize(stock_bytes.size() + store::StockRecord::kSize);
+    store::Encode(s, stock_bytes.data() + stock_bytes.size() - store::StockRecord::kSize);
+  }
+  WriteAll(dir + "/TAVREL.DAT", stock_bytes);
+}
+
+}  // namespace bench
