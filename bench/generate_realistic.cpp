@@ -90,17 +90,29 @@ void GenerateRealisticPortfolio(const std::string& dir, const PortfolioShape& sh
     s.dividend_date.Set(text);
     s.notes.Set("REALISTIC MIX");
 
-    // About 20 logs a year; start early enough to end in 2026.
+    // About 20 logs a year; start early enough to end in 2026. A log file
+    // too long for 127 years of that gets more prices a month.
     const int years = std::max(1, shape.logs_per_security / 20 + 1);
     const int first_year = std::max(1900, 2026 - years);
+    const int extra_prices =
+        shape.logs_per_security < 127 * 12 ? 0 : std::min(24, shape.logs_per_security / (127 * 12) + 2);
     double price = 10.0 + rng.Below(9000) / 100.0;
     std::vector<store::LogRecord> logs;
     logs.reserve(size_t(shape.logs_per_security));
-    auto add = [&](const store::LogRecord& l) {
-      if (int32_t(logs.size()) < shape.logs_per_security) {
+    // A month's logs are put in date order (ties as made) before they count.
+    std::vector<store::LogRecord> month_logs;
+    auto add = [&](const store::LogRecord& l) { month_logs.push_back(l); };
+    auto end_month = [&] {
+      std::stable_sort(month_logs.begin(), month_logs.end(),
+                       [](const store::LogRecord& a, const store::LogRecord& b) {
+                         return a.date.value < b.date.value;
+                       });
+      for (const auto& l : month_logs) {
+        if (int32_t(logs.size()) >= shape.logs_per_security) break;
         logs.push_back(l);
         Apply(s, l);
       }
+      month_logs.clear();
     };
     const char* kDividendCategories = "OSMLT ";
     const char* kTerms = "LMS ";
@@ -132,6 +144,11 @@ void GenerateRealisticPortfolio(const std::string& dir, const PortfolioShape& sh
         l.price = price;
         l.notes.Set("MONTH END PRICE");
         add(l);
+        for (int j = 0; j < extra_prices; ++j) {
+          l.date = date(11 + j);
+          l.notes.Set("INTERIM PRICE");
+          add(l);
+        }
       }
       // The dividend in its months; one in four is reinvested.
       const int step = 12 / std::min(per_year, 12);
@@ -191,6 +208,7 @@ void GenerateRealisticPortfolio(const std::string& dir, const PortfolioShape& sh
         }
         add(l);
       }
+      end_month();
     }
 
     std::vector<uint8_t> log_bytes(logs.size() * store::LogRecord::kSize);

@@ -35,6 +35,7 @@ shape() {  # securities and logs per security of a size name
     100k) echo "200 500" ;;
     1m) echo "2000 500" ;;
     one20k) echo "1 20000" ;;
+    one32k) echo "1 32767" ;;
     *) return 1 ;;
   esac
 }
