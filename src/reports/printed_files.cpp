@@ -102,8 +102,7 @@ void PrintLog(ReportWriter& w, int32_t j, const store::LogRecord& l) {
   if (l.other_costs > 0) w.Text(103, "OTHER COSTS=").FormatNumber(kMoney, l.other_costs);
 
   if (type == store::kSell) {
-    const double proceeds =
-        l.shares * l.price - double(l.commission) - double(l.other_costs);
+    const double proceeds = l.shares * l.price - double(l.commission) - double(l.other_costs);
     w.Text(32, TermWord(l.category.bytes[0])).Text(" TERM");
     w.Text(54, "SALE PROCEEDS=").FormatNumber(kMoney, proceeds);
     w.Text(103, "PROFIT/LOSS=").FormatNumber(kMoney, l.profit_or_dividend);

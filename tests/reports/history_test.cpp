@@ -81,11 +81,17 @@ TEST_F(HistoryTest, TitleAndHeadings) {
   const std::vector<std::string> all = History({});
   const std::string title = "CAPITAL TRANSACTION HISTORY FOR ACME CORP";  // 41 characters
   const std::vector<std::string> expected = {
-      "",  // the normal-pitch string
+      "",                                 // the normal-pitch string
       std::string(40 - 20, ' ') + title,  // one column right of the centred place
-      "",  // the compressed-pitch string
-      Cols({{3, "TRANS #"}, {16, "DATE"}, {27, "TRANSACTION"}, {51, "PRICE"}, {65, "SHARES"},
-            {76, "CUMULATIVE SHARES"}, {104, "BASIS"}, {114, "CUMULATIVE BASIS"}}),
+      "",                                 // the compressed-pitch string
+      Cols({{3, "TRANS #"},
+            {16, "DATE"},
+            {27, "TRANSACTION"},
+            {51, "PRICE"},
+            {65, "SHARES"},
+            {76, "CUMULATIVE SHARES"},
+            {104, "BASIS"},
+            {114, "CUMULATIVE BASIS"}}),
       "",
       "",  // no logs: two empty lines, then the eject
       std::string(80, '_'),
@@ -219,7 +225,8 @@ TEST_F(HistoryTest, AllSecuritiesOnAPrinter) {
   CloseReportChannel(p->report);
   const std::string out = PrinterText();
   EXPECT_EQ(Count(out, "\x0C\x12\r\n" + std::string(40 - 18, ' ') +
-                           "CAPITAL TRANSACTION HISTORY FOR BETA\r\n"), 1);
+                           "CAPITAL TRANSACTION HISTORY FOR BETA\r\n"),
+            1);
   EXPECT_EQ(Count(out, "CAPITAL TRANSACTION HISTORY FOR ALPHA   PAGE 2\r\n"), 1);
   EXPECT_EQ(Count(out, "CAPITAL TRANSACTION HISTORY FOR BETA   PAGE 2\r\n"), 1);
   EXPECT_EQ(Count(out, "PAGE 3"), 0);

@@ -88,14 +88,24 @@ TEST_F(PrintedFilesTest, MainRecordBlock) {
       Cols({{3, "12-24-2026"}, {36, "ACME CORP                "}, {66, "(ACM)"}}),
       "",
       Cols({{1, "  SHARES OWNED:"}, {23, "100.0000"}, {52, "LOGS:"}, {66, " 2"}}),
-      Cols({{1, "  LATEST PRICE:"}, {22, "$30.0000  (03/15/2024)"}, {52, "EXCHANGE:"}, {67, "NYSE"}}),
+      Cols({{1, "  LATEST PRICE:"},
+            {22, "$30.0000  (03/15/2024)"},
+            {52, "EXCHANGE:"},
+            {67, "NYSE"}}),
       Cols({{1, "  CURRENT VALUE:"}, {22, "$3,000.00"}, {52, "DIV. RATE:"}, {67, "$1.5000"}}),
       Cols({{1, "  BASIS PER SHARE:"}, {22, "$25.0000"}, {52, "DIV. DATE:"}, {67, "03/15"}}),
       Cols({{1, "  TOTAL BASIS:"}, {22, "$2,500.0000"}, {52, "DIV./YEAR:"}, {66, " 4"}}),
-      Cols({{1, "  PROFIT/LOSS:"}, {22, "$500.00  (20.00%)"}, {52, "CURRENT YIELD:"}, {67, "5.00%"}}),
-      Cols({{1, "  CUSIP:"}, {22, "000123AB4" + std::string(16, ' ')}, {52, "COST YIELD:"},
+      Cols({{1, "  PROFIT/LOSS:"},
+            {22, "$500.00  (20.00%)"},
+            {52, "CURRENT YIELD:"},
+            {67, "5.00%"}}),
+      Cols({{1, "  CUSIP:"},
+            {22, "000123AB4" + std::string(16, ' ')},
+            {52, "COST YIELD:"},
             {67, "6.00%"}}),
-      Cols({{1, "  NOTES:"}, {18, "LONG HOLD" + std::string(21, ' ')}, {52, "CASH:"},
+      Cols({{1, "  NOTES:"},
+            {18, "LONG HOLD" + std::string(21, ' ')},
+            {52, "CASH:"},
             {67, "$150.00"}}),
       "",  // nothing after the block's last line end
   };
@@ -112,19 +122,23 @@ TEST_F(PrintedFilesTest, GuardedFiguresOfTheMainBlock) {
     std::string expected;
     size_t lines = 12;  // of the whole printout
   } cases[] = {
-      {"total basis 0: the percentage is 0.00",
-       [](store::StockRecord& r) { r.total_basis = 0; }, 8,
-       Cols({{1, "  PROFIT/LOSS:"}, {22, "$3,000.00  (0.00%)"}, {52, "CURRENT YIELD:"},
+      {"total basis 0: the percentage is 0.00", [](store::StockRecord& r) { r.total_basis = 0; }, 8,
+       Cols({{1, "  PROFIT/LOSS:"},
+             {22, "$3,000.00  (0.00%)"},
+             {52, "CURRENT YIELD:"},
              {67, "5.00%"}})},
       {"latest price 0: value 0, current yield 0",
        [](store::StockRecord& r) { r.latest_price = 0; }, 5,
        Cols({{1, "  CURRENT VALUE:"}, {22, "$0.00"}, {52, "DIV. RATE:"}, {67, "$1.5000"}})},
       {"latest price 0: current yield 0", [](store::StockRecord& r) { r.latest_price = 0; }, 8,
-       Cols({{1, "  PROFIT/LOSS:"}, {22, "-$2,500.00  (-100.00%)"}, {52, "CURRENT YIELD:"},
+       Cols({{1, "  PROFIT/LOSS:"},
+             {22, "-$2,500.00  (-100.00%)"},
+             {52, "CURRENT YIELD:"},
              {67, "0.00%"}})},
-      {"basis per share 0: cost yield 0", [](store::StockRecord& r) { r.basis_per_share = 0; },
-       9,
-       Cols({{1, "  CUSIP:"}, {22, "000123AB4" + std::string(16, ' ')}, {52, "COST YIELD:"},
+      {"basis per share 0: cost yield 0", [](store::StockRecord& r) { r.basis_per_share = 0; }, 9,
+       Cols({{1, "  CUSIP:"},
+             {22, "000123AB4" + std::string(16, ' ')},
+             {52, "COST YIELD:"},
              {67, "0.00%"}})},
       {"no latest-price date: no date after the price",
        [](store::StockRecord& r) { r.latest_price_date = PackedDate{0}; }, 4,
@@ -185,7 +199,9 @@ TEST_F(PrintedFilesTest, LogLinesOfEachType) {
   } cases[] = {
       {"a BUY with notes and certificate",
        buy,
-       {Cols({{3, "1"}, {7, date + "BUY"}, {32, "PRICE=$25.0000"},
+       {Cols({{3, "1"},
+              {7, date + "BUY"},
+              {32, "PRICE=$25.0000"},
               {54, "NOTES: FIRST LOT" + std::string(31, ' ')},
               {103, "CERT=C-123" + std::string(21, ' ')}}),
         Cols({{7, "SHARES=100.0000"}, {32, "BASIS=$2,510.00"}, {54, "COMMISSION=$10.00"}})}},
@@ -200,16 +216,19 @@ TEST_F(PrintedFilesTest, LogLinesOfEachType) {
       {"a SELL: three lines, proceeds after costs",
        sell,
        {Cols({{3, "1"}, {7, date + "SELL"}, {32, "PRICE=$30.0000"}}),
-        Cols({{7, "SHARES=40.0000"}, {32, "BASIS=$1,000.00"}, {54, "COMMISSION=$8.00"},
+        Cols({{7, "SHARES=40.0000"},
+              {32, "BASIS=$1,000.00"},
+              {54, "COMMISSION=$8.00"},
               {103, "OTHER COSTS=$2.00"}}),
         Cols({{32, "LONG TERM"}, {54, "SALE PROCEEDS=$1,190.00"}, {103, "PROFIT/LOSS=$190.00"}})}},
       {"a SELL with a blank term letter",
        sell_blank_term,
        {Cols({{3, "1"}, {7, date + "SELL"}, {32, "PRICE=$30.0000"}}),
-        Cols({{7, "SHARES=40.0000"}, {32, "BASIS=$1,000.00"}, {54, "COMMISSION=$8.00"},
+        Cols({{7, "SHARES=40.0000"},
+              {32, "BASIS=$1,000.00"},
+              {54, "COMMISSION=$8.00"},
               {103, "OTHER COSTS=$2.00"}}),
-        Cols({{32, "????? TERM"}, {54, "SALE PROCEEDS=$1,190.00"},
-              {103, "PROFIT/LOSS=$190.00"}})}},
+        Cols({{32, "????? TERM"}, {54, "SALE PROCEEDS=$1,190.00"}, {103, "PROFIT/LOSS=$190.00"}})}},
       // The print position is exactly column 32 after the type's name, so
       // the basis stands on the first line.
       {"an INCREASE BASIS with no price, notes or certificate",
@@ -275,7 +294,8 @@ TEST_F(PrintedFilesTest, ClaimedLogsPastTheEndOfTheFile) {
 // goes on in compressed pitch. Each BUY takes three lines from line 14.
 TEST_F(PrintedFilesTest, LongLogListOnAPrinter) {
   std::vector<store::LogRecord> logs;
-  for (int i = 0; i < 40; ++i) logs.push_back(Log(store::kBuy, PackedDate::Pack(2001, 1, 2), 1, 1, 1));
+  for (int i = 0; i < 40; ++i)
+    logs.push_back(Log(store::kBuy, PackedDate::Pack(2001, 1, 2), 1, 1, 1));
   store::StockRecord r = Stock("LONG LIST CO", "LLC");
   r.number_of_logs = int16_t(logs.size());
   Current(r, logs);
@@ -288,7 +308,8 @@ TEST_F(PrintedFilesTest, LongLogListOnAPrinter) {
   const std::string out = PrinterText();
   auto header = [](int page) {
     return "\r\n\x0C\x12\r\n" +
-           Cols({{1, "  PAGE " + std::to_string(page)}, {34, "LONG LIST CO" + std::string(13, ' ')},
+           Cols({{1, "  PAGE " + std::to_string(page)},
+                 {34, "LONG LIST CO" + std::string(13, ' ')},
                  {66, "(LLC)"}}) +
            "\x0F\r\n\r\n";
   };

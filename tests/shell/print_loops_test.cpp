@@ -159,7 +159,8 @@ TEST_F(PrintLoopsTest, AFailingPrinterEndsTheLoop) {
   reports::OpenPrinterChannel(p->report);
   Run('P', '1', {Char(' ')});
   int panels = 0;
-  for (const host::ScreenImage& s : waits) panels += Row(s, 4).find("PRINTING STOPPED") != std::string::npos;
+  for (const host::ScreenImage& s : waits)
+    panels += Row(s, 4).find("PRINTING STOPPED") != std::string::npos;
   EXPECT_EQ(panels, 1);
   EXPECT_TRUE(fake.keys.empty());
   EXPECT_EQ(fake.starved_waits, 0);
@@ -175,7 +176,8 @@ TEST_F(PrintLoopsTest, OneSecurityAtATime) {
   EXPECT_LT(text.find(BlockStart(2)), text.find(BlockStart(3)));
   EXPECT_EQ(Count(text, std::string(80, '_')), 2);
   bool listed = false;
-  for (const host::ScreenImage& s : waits) listed |= Row(s, 1).find("SELECT A FILE TO PRINT.") != std::string::npos;
+  for (const host::ScreenImage& s : waits)
+    listed |= Row(s, 1).find("SELECT A FILE TO PRINT.") != std::string::npos;
   EXPECT_TRUE(listed);
 }
 
