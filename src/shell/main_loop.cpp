@@ -8,8 +8,10 @@
 #include "entry/define_stock.h"
 #include "entry/transaction_form.h"
 #include "maintenance/delete_transaction.h"
+#include "reports/history.h"
 #include "reports/printer_select.h"
 #include "shell/menu.h"
+#include "shell/print_loops.h"
 
 namespace shell {
 namespace {
@@ -158,6 +160,16 @@ void RunMainLoop(Program& p) {
           ReadCurrentStock(p);
           entry::DefineStock(p, entry::kChangeStock);
         }
+        break;
+      case 24:
+        reports::HistoryReports(p);
+        break;
+      case 31:
+      case 32:
+        PrintAllStocks(p, choice == 31);
+        break;
+      case 33:
+        PrintOneStockAtATime(p);
         break;
       case 34:
         reports::SelectPrinter(p);

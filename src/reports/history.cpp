@@ -1,0 +1,120 @@
+// The capital transaction history. The shares and basis of sales, disposals
+// and basis reductions are negated in the copy of the log that is printed,
+// never in the file.
+#include "reports/history.h"
+
+#include <string>
+
+#include "console/format.h"
+#include "console/keyboard.h"
+#include "console/picklist.h"
+#include "console/window.h"
+#include "reports/printed_files.h"
+#include "reports/printer_select.h"
+#include "reports/report_menu.h"
+#include "reports/report_writer.h"
+
+namespace reports {
+namespace {
+
+constexpr int kHistoryMenu = 17;
+constexpr int kPageLimit = 58;  // a printer page ends after this many lines
+constexpr const char* kPageSuffix = "   PAGE";
+
+void ReadStockAt(Program& p, int32_t n) {
+  p.store.current_stock_number = n;
+  store::ReadStock(p.store, n, p.store.current_stock_record);
+}
+
+// The title of every page after the first: the title with its suffix, one
+// column right of the centred place plus one, and the page number.
+void HistoryPageBreak(ReportWriter& w, std::string& title, bool& suffixed) {
+  if (!suffixed) {
+    title += kPageSuffix;
+    suffixed = true;
+  }
+  w.NormalPitch().EndLine();
+  w.PageEject().EndLine();
+  ++w.page_number;
+  w.Text(40 - int(title.size()) / 2 + 2, title).Integer(w.page_number).EndLine();
+  w.CompressedPitch().EndLine();
+  w.line_counter = 4;
+}
+
+}  // namespace
+
+void PrintHistory(Program& p) {
+  const store::StockRecord& r = p.store.current_stock_record;
+  std::string& title = p.report.report_title;
+  title = "CAPITAL TRANSACTION HISTORY FOR " + std::string(r.company_name.Trimmed());
+
+  ReportWriter w(p);
+  w.NormalPitch().EndLine();
+  w.Blanks(40 - int(title.size()) / 2).Text(title).EndLine();
+  w.CompressedPitch().EndLine();
+  w.Text(3, "TRANS #").Text(16, "DATE").Text(27, "TRANSACTION").Text(51, "PRICE");
+  w.Text(65, "SHARES").Text(76, "CUMULATIVE SHARES").Text(104, "BASIS");
+  w.Text(114, "CUMULATIVE BASIS").EndLine().EndLine();
+
+  store::OpenLogFile(p.store);
+  const int32_t logs = LogsToPrint(p);
+  double cumulative_shares = 0;
+  double cumulative_basis = 0;
+  w.line_counter = 6;
+  w.page_number = 1;
+  bool suffixed = false;
+  store::LogRecord& l = p.store.current_log_record;
+  for (int32_t j = 1; j <= logs && !w.Failed(); ++j) {
+    store::ReadLog(p.store, j, l);
+    const int type = l.type;
+    if (type == store::kEnterData || type == store::kCashDividend) continue;
+    const bool out = type == store::kSell || type == store::kDispose;
+    w.Integer(4, j).Text(".").Text(13, console::FormatDate(l.date));
+    w.Text(27, store::TypeName(type));
+    if (l.price != 0 || type == store::kSell) w.Number(40, "$$#,###,###.####", l.price);
+    if (type >= store::kBuy && type <= store::kDispose) {
+      const double shares = out ? -l.shares : l.shares;
+      cumulative_shares += shares;
+      w.Number(57, "#########.####", shares).Number(77, "#########.####", cumulative_shares);
+    }
+    if (type >= store::kBuy && type <= store::kReduceBasis) {
+      const double basis = out || type == store::kReduceBasis ? -l.basis : l.basis;
+      cumulative_basis += basis;
+      if (basis != 0)
+        w.Number(95, "$$#,###,###.##", basis).Number(114, "$$#,###,###.##", cumulative_basis);
+    }
+    ++w.line_counter;
+    if (w.PageFull(kPageLimit) && w.ToPrinter()) HistoryPageBreak(w, title, suffixed);
+  }
+  w.EndLine().PageEject();
+}
+
+void HistoryReports(Program& p) {
+  console::Console& c = p.con;
+  ShowReportMenu(p, kHistoryMenu);
+  if (c.keys.abort) return;
+
+  if (p.menu_choice == 1) {
+    console::PickStock(c, p.store, p.lists, "REPORT");
+    if (c.keys.abort) return;
+    if (CheckPrinterReady(p)) return;
+    console::ShowTaskNotice(c, 101);
+    ReadStockAt(p, p.store.current_stock_number);
+    PrintHistory(p);
+    return;
+  }
+
+  if (CheckPrinterReady(p)) return;
+  console::ShowTaskNotice(c, 102);
+  const int32_t count = p.store.stock_count;
+  ShowPrintingCounter(p, count);
+  ReportWriter w(p);  // one print job for the whole portfolio
+  for (int32_t k = 1; k <= count; ++k) {
+    ShowPrintingNumber(p, k);
+    if (w.ShouldStop()) return;
+    ReadStockAt(p, k);
+    PrintHistory(p);
+  }
+}
+
+}  // namespace reports

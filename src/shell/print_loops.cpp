@@ -1,0 +1,70 @@
+// The print loops. One report writer spans a whole loop over the portfolio,
+// so a printer command takes it as one job and a failed write stops the loop
+// at the next security.
+#include "shell/print_loops.h"
+
+#include "console/picklist.h"
+#include "console/window.h"
+#include "reports/printed_files.h"
+#include "reports/printer_select.h"
+#include "reports/report_writer.h"
+
+namespace shell {
+namespace {
+
+constexpr int kBlocksPerPage = 5;  // main records on one printer page
+
+void ReadStockAt(Program& p, int32_t n) {
+  p.store.current_stock_number = n;
+  store::ReadStock(p.store, n, p.store.current_stock_record);
+}
+
+}  // namespace
+
+void PrintAllStocks(Program& p, bool with_logs) {
+  if (reports::CheckPrinterReady(p)) return;
+  console::ShowTaskNotice(p.con, 102);
+  const int32_t count = p.store.stock_count;
+  if (with_logs) reports::ShowPrintingCounter(p, count);
+
+  reports::ReportWriter w(p);
+  const bool printer = w.ToPrinter();
+  bool stopped = false;
+  for (int32_t k = 1; k <= count; ++k) {
+    if (with_logs) reports::ShowPrintingNumber(p, k);
+    if (w.ShouldStop()) {
+      stopped = true;
+      break;
+    }
+    ReadStockAt(p, k);
+    reports::PrintStockMainPage(p);
+    if (with_logs) {
+      reports::PrintStockLogs(p);
+      continue;
+    }
+    if (k % kBlocksPerPage == 0 && printer) {
+      w.PageEject();
+    } else {
+      w.EndLine();
+      if (!printer) w.EndLine();
+    }
+  }
+  if (with_logs || w.Failed()) return;
+  if (!(printer && count % kBlocksPerPage == 0 && !stopped)) w.PageEject();
+}
+
+void PrintOneStockAtATime(Program& p) {
+  for (;;) {
+    console::PickStock(p.con, p.store, p.lists, "PRINT");
+    if (p.con.keys.abort) return;
+    if (reports::CheckPrinterReady(p)) return;
+    console::ShowTaskNotice(p.con, 101);
+    ReadStockAt(p, p.store.current_stock_number);
+    reports::ReportWriter w(p);  // one job for each security
+    reports::PrintStockMainPage(p);
+    reports::PrintStockLogs(p);
+    if (!w.Finish()) return;
+  }
+}
+
+}  // namespace shell

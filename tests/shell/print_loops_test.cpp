@@ -1,0 +1,198 @@
+// The print loops of the main menu, run through the real main loop: the
+// complete files of every security (31), the main records only with their
+// page ejects on a printer and on a report file (32), one security picked at
+// a time (33), ESCAPE between securities, a printer that is not ready and
+// one whose writes fail.
+#include "shell/print_loops.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "reports/printout_support.h"
+#include "shell/main_loop.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+using store::PackedDate;
+using testing_support::Char;
+using testing_support::Count;
+using testing_support::kKeyEnter;
+using testing_support::kKeyEsc;
+
+class PrintLoopsTest : public testing_support::PrintoutTest {
+ protected:
+  void SetUp() override {
+    PrintoutTest::SetUp();
+    p->tables.today = "12-24-2026";
+  }
+  // n securities "COMPANY 01" ... with two logs each.
+  void AddSecurities(int n) {
+    for (int i = 1; i <= n; ++i) {
+      const std::string k = (i < 10 ? "0" : "") + std::to_string(i);
+      store::StockRecord r = Stock("COMPANY " + k, "S" + k);
+      r.number_of_logs = 2;
+      AddStock(r);
+      WriteLogs("S" + k, {Log(store::kBuy, PackedDate::Pack(2020, 1, 2), 10, 5, 50),
+                          Log(store::kEnterData, PackedDate::Pack(2021, 1, 2), 0, 6)});
+    }
+  }
+  // The menu choice (two keys), then whatever keys, then the Quit menu. The
+  // loops look at the next waiting key, so a space (which the menu ignores)
+  // stands before the ESCAPE that opens the Quit menu.
+  void Run(char menu, char item, std::initializer_list<host::Key> then = {}) {
+    Push({Char(menu), Char(item)});
+    Push(then);
+    Push({Char(' '), kKeyEsc, kKeyEnter});
+    RunMainLoop(*p);
+    reports::CloseReportChannel(p->report);
+  }
+  // An ESCAPE arrives while the loop is at work, just before its look
+  // number `at` (from 1) into the keyboard.
+  void EscapeAtLook(size_t at) {
+    auto peek = p->con.host.peek_key;
+    p->con.host.peek_key = [this, at, peek](const host::ScreenImage& image, host::Key& k) {
+      looks.push_back(image);
+      if (looks.size() == at) fake.keys.push_front(kKeyEsc);
+      return peek(image, k);
+    };
+  }
+  // The main record block of security k as it starts on the channel.
+  static std::string BlockStart(int k) {
+    const std::string name = "COMPANY " + std::string(k < 10 ? "0" : "") + std::to_string(k);
+    return "  12-24-2026" + std::string(35 - 13, ' ') + name;
+  }
+
+  std::vector<host::ScreenImage> looks;
+};
+
+// Choice 32 on a printer: five blocks to a page, an eject after securities
+// 5 and 10, and no further eject at the end when the count is a multiple of 5.
+TEST_F(PrintLoopsTest, MainRecordsOnAPrinterFiveToAPage) {
+  AddSecurities(10);
+  ToPrinter();
+  Run('P', '2');
+  const std::string out = PrinterText();
+  EXPECT_EQ(Count(out, "\x0C"), 2);
+  EXPECT_EQ(out.back(), '\x0C');
+  const size_t first_eject = out.find('\x0C');
+  EXPECT_NE(out.rfind(BlockStart(5), first_eject), std::string::npos);
+  EXPECT_EQ(out.find(BlockStart(6)), out.find("\x0C\x12\r\n") + 4);
+  EXPECT_EQ(Count(out, "$0.00\r\n\r\n\x12\r\n"), 8) << "one empty line between blocks on a page";
+  EXPECT_EQ(Count(out, "TRANSACTION LOGS"), 0);
+}
+
+// The closing eject of choice 32 on a printer: written unless the count is
+// a multiple of 5 and the loop ran to its end.
+TEST_F(PrintLoopsTest, MainRecordsOnAPrinterLastPageEjected) {
+  AddSecurities(7);
+  ToPrinter();
+  Run('P', '2');
+  const std::string out = PrinterText();
+  EXPECT_EQ(Count(out, "  12-24-2026"), 7);
+  EXPECT_EQ(Count(out, "\x0C"), 2);
+  EXPECT_EQ(out.substr(out.size() - 5), "\r\n\r\n\x0C");
+}
+
+// Stopped before the sixth security, after the eject of the full page: the
+// closing eject follows it at once.
+TEST_F(PrintLoopsTest, MainRecordsOnAPrinterStoppedAfterAFullPage) {
+  AddSecurities(10);
+  ToPrinter();
+  EscapeAtLook(6);
+  Run('P', '2');
+  const std::string out = PrinterText();
+  EXPECT_EQ(Count(out, "  12-24-2026"), 5);
+  EXPECT_EQ(Count(out, "\x0C"), 2);
+  EXPECT_EQ(out.substr(out.size() - 2), "\x0C\x0C");
+}
+
+// Choice 32 on a report file: two empty lines after every block and the 80
+// underscores once, at the end.
+TEST_F(PrintLoopsTest, MainRecordsOnAReportFile) {
+  AddSecurities(10);
+  Run('P', '2');
+  const std::string text = ReportText();
+  EXPECT_EQ(Count(text, "  12-24-2026"), 10);
+  EXPECT_EQ(Count(text, "$0.00\r\n\r\n\r\n"), 10);
+  EXPECT_EQ(Count(text, std::string(80, '_')), 1);
+  EXPECT_EQ(text.substr(text.size() - 86), "\r\n\r\n\r\n" + std::string(80, '_'));
+  EXPECT_TRUE(p->report.report_file_open);
+}
+
+// Choice 31: every security with its logs, each closed by its eject, under
+// the PRINTING counter.
+TEST_F(PrintLoopsTest, CompleteFilesOfEverySecurity) {
+  AddSecurities(3);
+  EscapeAtLook(0);  // only records the screens
+  Run('P', '1');
+  const std::string text = ReportText();
+  EXPECT_EQ(Count(text, "TRANSACTION LOGS"), 3);
+  EXPECT_EQ(Count(text, std::string(80, '_')), 3);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(Count(text, BlockStart(k)), 1) << k;
+  EXPECT_EQ(Count(text, "  2   01/02/2021 ENTER DATA"), 3);
+  ASSERT_EQ(looks.size(), 3u);
+  EXPECT_EQ(At(looks[2], 15, 31, 18), "PRINTING  3   OF 3");
+  EXPECT_EQ(At(looks[2], 12, 25, 30), "TASK IN PROCESS.  PLEASE WAIT.");
+}
+
+TEST_F(PrintLoopsTest, EscapeStopsTheCompleteFilesBeforeTheNextSecurity) {
+  AddSecurities(3);
+  EscapeAtLook(2);
+  Run('P', '1');
+  const std::string text = ReportText();
+  EXPECT_EQ(Count(text, "TRANSACTION LOGS"), 1);
+  EXPECT_EQ(text.substr(text.size() - 80), std::string(80, '_'));
+}
+
+// A printer whose writes fail: the failure panel once, and the loop ends.
+TEST_F(PrintLoopsTest, AFailingPrinterEndsTheLoop) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  AddSecurities(3);
+  setenv("TAVREL_LPT1", "/dev/full", 1);
+  reports::UsePrinter(p->report, reports::PrinterChoice::kIbm);
+  reports::OpenPrinterChannel(p->report);
+  Run('P', '1', {Char(' ')});
+  int panels = 0;
+  for (const host::ScreenImage& s : waits)
+    panels += Row(s, 4).find("PRINTING STOPPED") != std::string::npos;
+  EXPECT_EQ(panels, 1);
+  EXPECT_TRUE(fake.keys.empty());
+  EXPECT_EQ(fake.starved_waits, 0);
+}
+
+// Choice 33: pick a security, print it, pick again until ESCAPE.
+TEST_F(PrintLoopsTest, OneSecurityAtATime) {
+  AddSecurities(3);
+  Run('P', '3', {Char('2'), kKeyEnter, Char('3'), kKeyEnter, kKeyEsc});
+  const std::string text = ReportText();
+  EXPECT_EQ(Count(text, "TRANSACTION LOGS"), 2);
+  EXPECT_EQ(Count(text, BlockStart(1)), 0);
+  EXPECT_LT(text.find(BlockStart(2)), text.find(BlockStart(3)));
+  EXPECT_EQ(Count(text, std::string(80, '_')), 2);
+  bool listed = false;
+  for (const host::ScreenImage& s : waits)
+    listed |= Row(s, 1).find("SELECT A FILE TO PRINT.") != std::string::npos;
+  EXPECT_TRUE(listed);
+}
+
+// A printer that is not ready: ESCAPE on the WARNING! panel ends the loop
+// and nothing is written anywhere.
+TEST_F(PrintLoopsTest, OneSecurityAtATimeWithThePrinterOff) {
+  AddSecurities(2);
+  setenv("TAVREL_LPT1", (dir() / "NO" / "SUCH" / "PRINTER").c_str(), 1);
+  reports::UsePrinter(p->report, reports::PrinterChoice::kIbm);
+  reports::OpenPrinterChannel(p->report);
+  Run('P', '3', {Char('1'), kKeyEnter, kKeyEsc});
+  EXPECT_FALSE(fs::exists("REPORT.RPT"));
+  EXPECT_EQ(fake.starved_waits, 0);
+  EXPECT_TRUE(fake.keys.empty());
+}
+
+}  // namespace
+}  // namespace shell
