@@ -174,6 +174,22 @@ std::string FormatNumber(std::string_view picture, double x) {
   return s;
 }
 
+std::string FitFormatted(std::string text, size_t room) {
+  if (text.size() <= room) return text;
+  const size_t point = text.find('.');
+  if (point != std::string::npos) {
+    size_t end = point + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    text.erase(point, end - point);
+    if (text.size() <= room) return text;
+  }
+  return std::string(room, '%');
+}
+
+std::string FitPicture(std::string_view picture, double x, size_t room) {
+  return FitFormatted(FormatPicture(picture, x), room);
+}
+
 std::string IntegerText(long long n) {
   return n < 0 ? std::to_string(n) : " " + std::to_string(n);
 }
