@@ -174,20 +174,18 @@ std::string FormatNumber(std::string_view picture, double x) {
   return s;
 }
 
-std::string FitFormatted(std::string text, size_t room) {
+std::string FitPicture(std::string_view picture, double x, size_t room, bool trimmed) {
+  std::string text = trimmed ? FormatNumber(picture, x) : FormatPicture(picture, x);
   if (text.size() <= room) return text;
-  const size_t point = text.find('.');
-  if (point != std::string::npos) {
-    size_t end = point + 1;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-    text.erase(point, end - point);
+  const size_t point = picture.find('.');
+  if (point != std::string_view::npos) {
+    std::string whole(picture.substr(0, point));
+    const size_t suffix = picture.find('_', point);
+    if (suffix != std::string_view::npos) whole += picture.substr(suffix);
+    text = FormatNumber(whole, x);
     if (text.size() <= room) return text;
   }
   return std::string(room, '%');
-}
-
-std::string FitPicture(std::string_view picture, double x, size_t room) {
-  return FitFormatted(FormatPicture(picture, x), room);
 }
 
 std::string IntegerText(long long n) {

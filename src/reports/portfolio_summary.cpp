@@ -142,7 +142,7 @@ bool TemporaryPrices(Program& p, Summary& sum) {
     console::BlankColumns(c, 50, 70);
     console::PrintAt(c, 7, 25, "Latest file price is ");
     console::WriteInRow(
-        c, 7, 46, console::FitFormatted(console::FormatNumber(kPrice, price), 25));
+        c, 7, 46, console::FitPicture(kPrice, price, 25, true));
     console::PrintAt(c, 9, 25, "Enter temporary price");
     std::string& text = p.selection.date_entry_buffer;
     text.clear();
@@ -275,7 +275,7 @@ void ShowSummary(Program& p, const Summary& sum) {
   console::PrintAt(c, 12, 15, "PAPER PROFIT/LOSS:");
   console::WriteInRow(c, 12, 44, console::FitPicture(kMoney, t.paper_profit_loss, 16));
   const std::string percent =
-      console::FitFormatted(console::FormatNumber("######.##_%", f.profit_loss_percent), 9);
+      console::FitPicture("######.##_%", f.profit_loss_percent, 9, true);
   console::WriteInRow(c, 12, 60, "(" + percent + ")");
   console::PrintAt(c, 14, 15, "ANNUAL CASH DIVIDENDS:");
   console::WriteInRow(c, 14, 44, console::FitPicture(kMoney, t.annual_dividends, 27));
