@@ -11,6 +11,7 @@
 #include "console/picklist.h"
 #include "console/screen.h"
 #include "entry/entry_state.h"
+#include "reports/portfolio_state.h"
 #include "reports/report_output.h"
 #include "reports/selection.h"
 #include "state/menu_state.h"
@@ -24,6 +25,7 @@ struct Program {
   entry::EntryState entry;
   reports::ReportOutput report;
   reports::ReportSelection selection;
+  reports::PortfolioState portfolio;
   state::Tables tables;
   state::MenuState menu;
   std::string command_line;  // leading blanks removed, a-z turned to upper case

@@ -174,6 +174,20 @@ std::string FormatNumber(std::string_view picture, double x) {
   return s;
 }
 
+std::string FitPicture(std::string_view picture, double x, size_t room, bool trimmed) {
+  std::string text = trimmed ? FormatNumber(picture, x) : FormatPicture(picture, x);
+  if (text.size() <= room) return text;
+  const size_t point = picture.find('.');
+  if (point != std::string_view::npos) {
+    std::string whole(picture.substr(0, point));
+    const size_t suffix = picture.find('_', point);
+    if (suffix != std::string_view::npos) whole += picture.substr(suffix);
+    text = FormatNumber(whole, x);
+    if (text.size() <= room) return text;
+  }
+  return std::string(room, '%');
+}
+
 std::string IntegerText(long long n) {
   return n < 0 ? std::to_string(n) : " " + std::to_string(n);
 }

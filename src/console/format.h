@@ -21,6 +21,13 @@ std::string FormatPicture(std::string_view picture, double x);
 // FormatPicture without the leading spaces.
 std::string FormatNumber(std::string_view picture, double x);
 
+// A number made to fit `room` characters, so that the item after it keeps
+// its column: FormatPicture (or FormatNumber when trimmed), as it is when it
+// fits; an overflow that does not fit is rounded to whole units ("%" and the
+// digits without the decimals), and one that still does not fit becomes "%"
+// marks over the room.
+std::string FitPicture(std::string_view picture, double x, size_t room, bool trimmed = false);
+
 // An integer as the screens write it without a picture: a blank in front of
 // a number that is not negative, the minus sign in that place otherwise.
 std::string IntegerText(long long n);

@@ -6,9 +6,11 @@
 #include "display/log_screen.h"
 #include "display/stock_screen.h"
 #include "entry/define_stock.h"
+#include "entry/price_entry.h"
 #include "entry/transaction_form.h"
 #include "maintenance/delete_transaction.h"
 #include "reports/history.h"
+#include "reports/portfolio_summary.h"
 #include "reports/printer_select.h"
 #include "shell/menu.h"
 #include "shell/print_loops.h"
@@ -146,6 +148,12 @@ void RunMainLoop(Program& p) {
       case 11:
       case 12:
         EnterTransactions(p, choice);
+        break;
+      case 13:
+        entry::EnterPermanentPrices(p);
+        break;
+      case 21:
+        reports::PortfolioReports(p);
         break;
       case 41:
         PickStock(p, "CHANGE");

@@ -151,6 +151,29 @@ TEST(FormatNumber, RemovesLeadingSpaces) {
   }
 }
 
+TEST(FitPicture, TooWideFiguresKeepTheirRoom) {
+  struct Case {
+    const char* picture;
+    double x;
+    size_t room;
+    const char* expected;
+  } cases[] = {
+      {"$$#,###,###.##", 1234.5, 16, "     $1,234.50"},        // fits: as it is
+      {"$$#,###,###.##", 123456789.1, 16, "%$123,456,789.10"},  // the overflow fits the room
+      {"$$#,###,###.##", 1e9, 16, "%$1,000,000,000"},           // loses its cents
+      {"$$#,###,###.##", -1e9, 15, "%%%%%%%%%%%%%%%"},          // still too wide: marks
+      {"$$#,###,###.##", 1e15, 16, "%%%%%%%%%%%%%%%%"},
+      {"$$#,###,###.##", 999999999.5, 15, "%$1,000,000,000"},   // rounded to whole units
+      {"####.##_%", 12345.678, 9, "%12346%"},                    // the suffix stays
+      {"######.##_%", 1234567.891, 9, "%1234568%", },
+      {"####.##_%", 1e12, 9, "%%%%%%%%%"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitPicture(c.picture, c.x, c.room), c.expected) << c.picture << " " << c.x;
+  }
+  EXPECT_EQ(FitPicture("$$#,###,###.####", 12.5, 25, true), "$12.5000");
+}
+
 TEST(FormatDate, MonthDayYear) {
   struct DateCase {
     uint16_t packed;

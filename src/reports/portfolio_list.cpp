@@ -1,0 +1,265 @@
+// The portfolio lists: the choices (order, price source, title), a values
+// pass over the stock file that gives the total value (and the value table
+// to sort), then the writing pass with its page breaks on a printer.
+#include "reports/portfolio_list.h"
+
+#include <string>
+
+#include "console/format.h"
+#include "console/keyboard.h"
+#include "console/window.h"
+#include "program.h"
+#include "reports/printer_select.h"
+#include "reports/report_writer.h"
+
+namespace reports {
+
+void SortByValue(std::vector<ValueEntry>& table) {
+  // Entry k of the procedure is table[k - 1].
+  const int64_t count = int64_t(table.size());
+  int64_t gap = count;
+  while (gap > 1) {
+    gap /= 2;
+    for (int64_t j = 1; j <= count - gap; ++j) {
+      for (int64_t i = j; i >= 1; i -= gap) {
+        ValueEntry& a = table[size_t(i - 1)];
+        ValueEntry& b = table[size_t(i - 1 + gap)];
+        if (a.value <= b.value) std::swap(a, b);
+      }
+    }
+  }
+}
+
+namespace {
+
+using console::Console;
+
+constexpr const char* kShares = "#########.####";
+constexpr const char* kPrice = "$$#,###,###.####";
+constexpr const char* kMoney = "$$#,###,###.##";
+constexpr const char* kYield = "####.##_%";
+constexpr const char* kPercent = "######.##_%";
+
+// The expanded form with a printer: it does not fit a printed page.
+void Sorry(Console& c) {
+  const console::ColourSettings& col = c.screen.colours;
+  c.screen.window_title = "SORRY";
+  console::ShowFrame(c, 2);
+  console::PrintIn(c, col.prompt, 5, 30, "EXPANDED PORTFOLIO LIST");
+  console::SetNormalColours(c);
+  console::PrintAt(c, 8, 14, "This report can only be printed to a DOS file because");
+  console::PrintAt(c, 9, 14, "it is too wide for a printed page.");
+  console::PrintAt(c, 11, 14, "Your current printer selection is a physical printer.");
+  console::PrintAt(c, 13, 14, std::string("Change the printer to a DOS file ") +
+                                  "if you want this report.");
+  console::PrintAt(c, 15, 14, "The regular portfolio list can be printed anywhere.");
+  console::PrintIn(c, col.prompt, 19, 29, "Hit any key to continue.");
+  console::Beep(c);
+  console::WaitKey(c);
+}
+
+struct ListRun {
+  ListForm form = ListForm::kRegular;
+  bool by_value = false;
+  bool temporary = false;
+  std::vector<ValueEntry> table;
+  double total_value = 0, total_profit_loss = 0, total_basis = 0, annual_dividends = 0;
+};
+
+// The line number and ".", ending before column `before` (so the next item
+// keeps its column): with the blank in front while it fits, else without,
+// else one column further left.
+void LineNumber(ReportWriter& w, int column, int before, int32_t i) {
+  std::string text = " " + std::to_string(i) + ".";
+  if (column + int(text.size()) > before) text.erase(0, 1);
+  if (column + int(text.size()) > before) column = before - int(text.size());
+  w.Text(column, text);
+}
+
+void Fitted(ReportWriter& w, int column, const char* picture, double x, int room) {
+  w.Text(column, console::FitPicture(picture, x, size_t(room)));
+}
+
+void Headings(ReportWriter& w, ListForm form) {
+  const bool expanded = form == ListForm::kExpanded;
+  w.CompressedPitch().EndLine();
+  w.Text(57, "BASIS").Text(74, "LATEST").Text(90, "TOTAL").Text(105, "PROFIT");
+  w.Text(114, "CURRENT").Text(123, "PORTFOLIO");
+  if (expanded) w.Text(135, "COST").Text(143, "PROFIT/LOSS");
+  w.Text(7, "COMPANY NAME").Text(41, "SHARES").Text(55, "PER SHARE").Text(75, "PRICE");
+  w.Text(90, "VALUE").Text(106, "LOSS").Text(115, "YIELD").Text(124, "PERCENT");
+  if (expanded) w.Text(135, "YIELD").Text(145, "PERCENT");
+  w.EndLine();
+  w.EmptyLine();
+}
+
+// The price of the security in the current stock record: its latest price,
+// or with temporary prices the one entered for its stock number (set in the
+// in-memory record only).
+double PriceOf(Program& p, const ListRun& run, int32_t n) {
+  store::StockRecord& stock = p.store.current_stock_record;
+  const std::vector<double>& table = p.portfolio.temporary_prices;
+  if (run.temporary && n >= 1 && size_t(n) < table.size()) stock.latest_price = table[size_t(n)];
+  return stock.latest_price;
+}
+
+// The choices before the title; false on ESCAPE.
+bool Choose(Program& p, ListRun& run) {
+  Console& c = p.con;
+  const console::ColourSettings& col = c.screen.colours;
+  c.screen.window_title = "PRINTED PORTFOLIO LIST";
+  console::DrawWindow(c, 4, 8, 10, 73, 1, col.normal);
+  console::PrintIn(c, col.prompt, 6, 18, "Stocks can be listed alphabetically OR by value.");
+  console::SetNormalColours(c);
+  console::PrintAt(c, 8, 14,
+                   std::string("Hit ENTER for ALPHABETIC.  ") + "Hit any other key for VALUE.");
+  console::PrintAt(c, 23, 32, "Hit ESCAPE to ABORT");
+  console::WaitKey(c);
+  if (c.keys.abort) return false;
+  run.by_value = c.keys.last_key != '\r';
+  if (run.by_value) run.table.assign(size_t(p.store.stock_count), ValueEntry{});
+
+  std::string label = "(FILE PRICES)";
+  if (p.store.temporary_prices_valid) {
+    c.screen.window_title = "WHICH PRICE TO USE?";
+    console::DrawWindow(c, 14, 8, 20, 73, 1, col.normal);
+    console::SetNormalColours(c);
+    console::PrintAt(c, 15, 12, "You have the option to use the latest, permanent prices");
+    console::PrintAt(c, 17, 12, "in the file OR the temporary prices entered earlier.  Hit");
+    console::PrintAt(c, 19, 12, "ENTER for TEMPORARY.  Hit any other key for FILE price.");
+    console::WaitKey(c);
+    if (c.keys.abort) return false;
+    if (c.keys.last_key == '\r') {
+      run.temporary = true;
+      label = "(TEMPORARY PRICES)";
+    }
+  }
+  p.report.report_title = "PORTFOLIO LIST PRINTED ON " + p.tables.today + " " + label;
+  return !EnterReportTitle(p);
+}
+
+void Values(Program& p, ListRun& run) {
+  store::StoreState& s = p.store;
+  for (int32_t i = 1; i <= s.stock_count; ++i) {
+    store::ReadStock(s, i, s.current_stock_record);
+    const double v = PriceOf(p, run, i) * s.current_stock_record.shares_owned;
+    run.total_value += v;
+    if (run.by_value) run.table[size_t(i - 1)] = ValueEntry{v, i};
+  }
+}
+
+// The figures of one entry line.
+struct Entry {
+  double shares = 0, basis_per_share = 0, price = 0, value = 0, profit_loss = 0;
+  double current_yield = 0, percent = 0, cost_yield = 0, profit_loss_percent = 0;
+};
+
+// Reads the security of line i (by value: of entry i of the value table),
+// computes its figures and adds them to the totals.
+Entry ComputeEntry(Program& p, ListRun& run, int32_t i) {
+  store::StoreState& s = p.store;
+  Entry e;
+  if (run.by_value) {
+    const ValueEntry& entry = run.table[size_t(i - 1)];
+    store::ReadStock(s, entry.stock_number, s.current_stock_record);
+    PriceOf(p, run, entry.stock_number);
+    e.value = entry.value;
+  } else {
+    store::ReadStock(s, i, s.current_stock_record);
+    e.value = PriceOf(p, run, i) * s.current_stock_record.shares_owned;
+  }
+  const store::StockRecord& stock = s.current_stock_record;
+  const double basis = stock.total_basis;
+  const float rate = stock.dividend_rate, cost = stock.basis_per_share;
+  e.shares = stock.shares_owned;
+  e.basis_per_share = cost;
+  e.price = stock.latest_price;
+  e.profit_loss = e.value - basis;
+  e.current_yield = e.price != 0 ? 100 * double(rate) / e.price : 0;
+  e.percent = run.total_value != 0 ? 100 * e.value / run.total_value : 0;
+  e.cost_yield = cost != 0 ? float(100 * rate / cost) : 0.0f;  // single precision
+  e.profit_loss_percent = basis != 0 ? 100 * (e.value - basis) / basis : 0;
+  run.total_basis += basis;
+  run.total_profit_loss += e.profit_loss;
+  run.annual_dividends += double(rate) * e.shares;
+  return e;
+}
+
+// The entry line of line i, left open.
+void WriteEntry(ReportWriter& w, const ListRun& run, int32_t i, const store::StockRecord& stock,
+                const Entry& e) {
+  LineNumber(w, 2, 7, i);
+  w.Text(7, stock.company_name.View());
+  Fitted(w, 33, kShares, e.shares, 15);
+  Fitted(w, 48, kPrice, e.basis_per_share, 17);
+  Fitted(w, 65, kPrice, e.price, 17);
+  Fitted(w, 82, kMoney, e.value, 16);
+  Fitted(w, 98, kMoney, e.profit_loss, 15);
+  Fitted(w, 113, kYield, e.current_yield, 9);
+  Fitted(w, 122, kYield, e.percent, 10);
+  if (run.form == ListForm::kRegular) return;
+  Fitted(w, 132, kYield, e.cost_yield, 10);
+  Fitted(w, 142, kPercent, e.profit_loss_percent, 13);
+  LineNumber(w, 155, 161, i);
+}
+
+void Totals(ReportWriter& w, const ListRun& run) {
+  const bool expanded = run.form == ListForm::kExpanded;
+  w.EndLine();
+  w.Repeat(84, '-', 12).Repeat(100, '-', 12).Repeat(116, '-', 5).Repeat(123, '-', 7);
+  if (expanded) w.Repeat(134, '-', 6).Repeat(144, '-', 8);
+  w.Text(7, "TOTALS");
+  Fitted(w, 82, kMoney, run.total_value, 16);
+  Fitted(w, 98, kMoney, run.total_profit_loss, 15);
+  Fitted(w, 113, kYield,
+         run.total_value != 0 ? 100 * run.annual_dividends / run.total_value : 0, 10);
+  w.Text(123, "100.00%");
+  if (expanded) {
+    const bool has_basis = run.total_basis != 0;
+    Fitted(w, 132, kYield, has_basis ? 100 * run.annual_dividends / run.total_basis : 0, 12);
+    Fitted(w, 144, kYield, has_basis ? 100 * run.total_profit_loss / run.total_basis : 0, 17);
+  }
+}
+
+void WriteList(Program& p, ListRun& run) {
+  ReportWriter w(p);
+  if (w.ShouldStop()) return;
+  w.NormalPitch().EndLine();
+  w.Centred(p.report.report_title).EndLine();
+  int32_t page_break = 53;  // the entry after which a printed page ends
+  int page = 1;
+  Headings(w, run.form);
+  for (int32_t i = 1; i <= p.store.stock_count; ++i) {
+    if (w.ShouldStop()) return;  // no totals, no page eject
+    const Entry e = ComputeEntry(p, run, i);
+    if (i > page_break && w.ToPrinter()) {
+      page_break = i + 54;
+      ++page;
+      w.PageEject().NormalPitch().EndLine();
+      w.Text(37, "PAGE").Integer(page).EndLine();
+      Headings(w, run.form);
+    }
+    WriteEntry(w, run, i, p.store.current_stock_record, e);
+  }
+  Totals(w, run);
+  w.NormalPitch().EndLine();
+  w.PageEject();
+}
+
+}  // namespace
+
+void PortfolioList(Program& p, ListForm form) {
+  Console& c = p.con;
+  if (form == ListForm::kExpanded && p.report.printer_kind == PrinterKind::kPhysicalPrinter) {
+    Sorry(c);
+    return;
+  }
+  ListRun run;
+  run.form = form;
+  if (!Choose(p, run)) return;
+  Values(p, run);
+  if (run.by_value) SortByValue(run.table);
+  WriteList(p, run);
+}
+
+}  // namespace reports
