@@ -7,7 +7,10 @@
 #include "display/stock_screen.h"
 #include "entry/define_stock.h"
 #include "entry/transaction_form.h"
+#include "maintenance/delete_stock.h"
 #include "maintenance/delete_transaction.h"
+#include "maintenance/erase_reports.h"
+#include "maintenance/multiple_delete.h"
 #include "reports/printer_select.h"
 #include "shell/menu.h"
 
@@ -164,6 +167,18 @@ void RunMainLoop(Program& p) {
         break;
       case 51:
         DeleteOneTransaction(p);
+        break;
+      case 52:
+        PickStock(p, "DELETE");
+        if (p.con.keys.abort) break;
+        ReadCurrentStock(p);
+        maintenance::DeleteStock(p);
+        break;
+      case 53:
+        maintenance::MultipleDelete(p);
+        break;
+      case 54:
+        maintenance::EraseReportFiles(p);
         break;
       case 61:
         return;
