@@ -12,6 +12,7 @@
 #include "program.h"
 #include "reports/extfspec.h"
 #include "reports/report_output.h"
+#include "reports/spec_field.h"
 
 namespace maintenance {
 namespace {
@@ -29,27 +30,6 @@ bool EraseOne(const std::string& directory, const std::string& name) {
   return host::DeleteOrdinaryFile(directory, name);
 }
 
-// The specification as the user edits it: the default shown in the field
-// (in the code page's characters, cut at the field's edge) and, when the
-// user keeps it as shown, the default itself, which is therefore always
-// accepted, however long the directory's name. False on ESCAPE.
-bool EditSpecification(Program& p, const std::string& default_spec, std::string& spec) {
-  console::Console& c = p.con;
-  std::string shown = host::Utf8ToCp437(default_spec).substr(0, kSpecWidth);
-  console::TrimTrailing(shown);
-  std::string text = shown;
-  c.editor.field_row = 7;
-  c.editor.field_col = 11;
-  for (;;) {
-    console::EditField(c, text, kSpecWidth, console::kEditText);
-    console::TrimTrailing(text);
-    if (c.keys.abort) return false;
-    if (c.keys.last_key_code == 13) break;
-  }
-  spec = text == shown ? default_spec : text;
-  return true;
-}
-
 std::string Upper(std::string s) {
   for (char& ch : s)
     if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
@@ -64,7 +44,8 @@ int16_t CheckEraseSpecification(const std::string& spec, std::string& expanded) 
   // The text must end in the wildcard, and so must its expansion, right
   // after a directory: "X*.RPT" would search one set of files and delete
   // another, and "*.RPTX" is not what the user meant.
-  if (!EndsWith(Upper(spec), "*.RPT") || !EndsWith(expanded, "\\*.RPT")) status = -2;
+  if (!EndsWith(Upper(spec), "*.RPT")) status = -2;
+  else if (status == reports::kSpecAccepted && !EndsWith(expanded, "\\*.RPT")) status = -2;
   return status;
 }
 
@@ -110,8 +91,11 @@ void EraseReportFiles(Program& p) {
     std::string default_spec;
     int16_t status = 0;
     reports::ExpandFileSpec("*", "RPT", default_spec, status);
-    std::string spec;
-    if (!EditSpecification(p, default_spec, spec)) return;
+    std::string spec = default_spec;
+    c.editor.field_row = 7;
+    c.editor.field_col = 11;
+    reports::EditSpecification(c, spec, kSpecWidth);
+    if (c.keys.abort) return;
     status = CheckEraseSpecification(spec, expanded);
     if (status == 0) break;
     console::Beep(c);
