@@ -3,6 +3,8 @@
 // directory, and its components, each looked up in the real directory.
 #include "host/directory.h"
 
+#include "host/cp437.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -310,6 +312,55 @@ int DeleteFiles(const std::string& spec) {
   for (bool found = FindFirst(search, spec); found; found = FindNext(search))
     if (::unlink(Join(search.directory, {search.found}).c_str()) == 0) ++deleted;
   return deleted;
+}
+
+EntryKind KindOfEntry(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return EntryKind::kMissing;
+  if (S_ISREG(st.st_mode)) return EntryKind::kOrdinaryFile;
+  if (S_ISDIR(st.st_mode)) return EntryKind::kDirectory;
+  return EntryKind::kOther;
+}
+
+bool DeleteOrdinaryFile(const std::string& dir, const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+    return false;
+  const std::string path = Join(dir, {name});
+  return KindOfEntry(path) == EntryKind::kOrdinaryFile && ::unlink(path.c_str()) == 0;
+}
+
+bool FindSubdirectory(const std::string& dir, const std::string& component, std::string& real) {
+  if (component.empty() || component == "." || component == ".." ||
+      component.find_first_of(std::string_view("\\/\0", 3)) != std::string::npos)
+    return false;
+  Resolved r;
+  if (!Resolve(dir, r)) return false;
+  if (IsDirectory(Join(r.path, {component}))) {
+    real = component;
+    return true;
+  }
+  DIR* d = ::opendir(r.path.c_str());
+  if (d == nullptr) return false;
+  std::string by_case, by_code_page;
+  int code_page_matches = 0;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == ".." || !IsDirectory(Join(r.path, {name}))) continue;
+    if (by_case.empty() && SameIgnoringCase(name, component)) by_case = name;
+    if (SameIgnoringCase(Utf8ToCp437(name), component)) {
+      if (code_page_matches++ == 0) by_code_page = name;
+    }
+  }
+  ::closedir(d);
+  if (!by_case.empty()) {
+    real = by_case;
+    return true;
+  }
+  if (code_page_matches == 1) {
+    real = by_code_page;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace host

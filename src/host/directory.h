@@ -64,4 +64,19 @@ bool DeleteFile(const std::string& spec);
 // Deletes every file the wildcard spec finds; the number deleted.
 int DeleteFiles(const std::string& spec);
 
+// What a file system path (not a program path) is, links not followed: a
+// symbolic link is kOther whatever it points to.
+enum class EntryKind { kMissing, kOrdinaryFile, kDirectory, kOther };
+EntryKind KindOfEntry(const std::string& path);
+// Deletes the entry name of the file system directory dir only when it is an
+// ordinary file there (not a link, not a directory); false otherwise.
+bool DeleteOrdinaryFile(const std::string& dir, const std::string& name);
+
+// The real name of the entry of the program directory dir ("C:\DATA")
+// that the component names, when it is a directory (or a link to one): the
+// exact name first, then one that differs only in case, then one whose code
+// page 437 form is the component (a name shown on the screen and typed
+// back). False when there is none, or when the last way finds more than one.
+bool FindSubdirectory(const std::string& dir, const std::string& component, std::string& real);
+
 }  // namespace host

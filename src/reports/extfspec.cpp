@@ -1,8 +1,11 @@
-// Module EXTFSPEC, step by step: the text is checked character by character
-// (code page 437), then its drive, its directories (".." and "." resolved
-// against the expanded path) and its name and extension are taken apart.
-// Drive and directory tests ask host/directory, which never needs to move
-// the process's current directory to answer.
+// Module EXTFSPEC, step by step: the drive, the directories (".." and "."
+// resolved against the expanded path) and the name and extension are taken
+// apart. A directory that exists is kept as the system spells it, whatever
+// its length, case or characters (real data directories are called
+// "Documents" or "My Portfolio 2026"); what does not exist and the file name
+// are checked character by character (code page 437), put in capitals and
+// cut to 8 + 3. Drive and directory tests ask host/directory, which never
+// needs to move the process's current directory to answer.
 #include "reports/extfspec.h"
 
 #include <algorithm>
@@ -40,6 +43,11 @@ void ExpandFileSpec(const std::string& spec, const std::string& default_extensio
   expanded.clear();
   std::string work = spec;
   auto fail = [&] { status = kSpecUnacceptable; };
+  // A character no name may hold: the text itself is refused.
+  auto refuse = [&] {
+    expanded.clear();
+    status = kSpecUnacceptable;
+  };
   if (work.empty()) return fail();
 
   std::string extension = default_extension;
@@ -50,10 +58,19 @@ void ExpandFileSpec(const std::string& spec, const std::string& default_extensio
   if (const size_t nul = work.find('\0'); nul != std::string::npos) work.erase(nul);
   if (work.empty()) return fail();
 
-  for (char& ch : work) {
-    if (Refused(static_cast<unsigned char>(ch))) return fail();
-    ch = ch == '/' ? '\\' : Upper(ch);
-  }
+  // The text keeps its case and its characters for now: a directory that
+  // exists is taken whole, as the system spells it. What does not exist yet,
+  // and the file name itself, follow the short-name rules as they are reached.
+  for (char& ch : work)
+    if (ch == '/') ch = '\\';
+  auto short_form = [](std::string part, bool& refused) {
+    refused = false;
+    for (char& ch : part) {
+      if (Refused(static_cast<unsigned char>(ch))) refused = true;
+      ch = Upper(ch);
+    }
+    return part;
+  };
 
   // The drive: none given is the current one; a given one must become
   // current when asked to (and the previous one is made current again).
@@ -61,7 +78,9 @@ void ExpandFileSpec(const std::string& spec, const std::string& default_extensio
   char drive = current;
   const size_t colon = work.find(':');
   if (colon == 1) {
-    drive = work[0];
+    bool refused = false;
+    drive = short_form(work.substr(0, 1), refused)[0];
+    if (refused) return refuse();
     work.erase(0, 2);
     if (drive != current) {
       if (host::SetCurrentDrive(drive) && host::CurrentDrive() == drive) {
@@ -91,17 +110,30 @@ void ExpandFileSpec(const std::string& spec, const std::string& default_extensio
     host::SetCurrentDrive(before);
   }
 
+  // The real name of an existing directory that the component names below
+  // the expanded path; none while the drive is not available.
+  auto existing = [&](const std::string& component, std::string& real) {
+    return status == kSpecAccepted && host::FindSubdirectory(expanded, component, real);
+  };
+
   for (;;) {
     for (size_t slash; (slash = work.find('\\')) != std::string::npos;) {
       if (slash == 0) return fail();
       const std::string component = work.substr(0, slash);
       work.erase(0, slash + 1);
+      std::string real;
       if (component == "..") {
         if (expanded.size() == kRootLength) return fail();
         expanded.pop_back();
         while (expanded.back() != '\\') expanded.pop_back();
-      } else if (component != ".") {
-        expanded += component.substr(0, 8) + "\\";
+      } else if (component == ".") {
+      } else if (existing(component, real)) {
+        expanded += real + "\\";
+      } else {
+        bool refused = false;
+        const std::string part = short_form(component, refused);
+        if (refused) return refuse();
+        expanded += part.substr(0, 8) + "\\";
       }
     }
     if (work != ".." && work != ".") break;
@@ -115,6 +147,17 @@ void ExpandFileSpec(const std::string& spec, const std::string& default_extensio
     if (status == kSpecAccepted) expanded += "*.*";
     return;
   }
+
+  // The last component: an existing directory named without a dot is that
+  // directory; anything else is a file name in its short form.
+  std::string real;
+  if (work.find('.') == std::string::npos && existing(work, real)) {
+    expanded += real + "\\*.*";
+    return;
+  }
+  bool refused = false;
+  work = short_form(work, refused);
+  if (refused) return refuse();
 
   const size_t dot = work.find('.');
   if (dot == 0) return fail();

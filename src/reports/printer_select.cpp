@@ -15,6 +15,7 @@
 #include "host/printer.h"
 #include "reports/extfspec.h"
 #include "reports/report_output.h"
+#include "reports/spec_field.h"
 
 namespace reports {
 namespace {
@@ -100,7 +101,8 @@ bool ChooseReportFile(Program& p) {
     WriteText(c, "All printing will now be done to:");
     SetNormalColours(c);
     const std::string& spec = r.expanded_file_spec;
-    PrintAt(c, 20, 41 - int(spec.size()) / 2, spec);
+    const std::string shown = ShownSpecification(spec, 78);
+    PrintAt(c, 20, std::max(2, 41 - int(shown.size()) / 2), shown);
     WaitKey(c);
     if (c.keys.abort) {
       Beep(c);
@@ -284,14 +286,10 @@ void EnterFileName(Program& p, int16_t& note_row) {
 
   c.editor.field_row = 15;
   c.editor.field_col = 9;
-  for (;;) {
-    EditField(c, r.report_file_name, 64, kEditText);
-    TrimTrailing(r.report_file_name);
-    if (c.keys.abort) {
-      r.report_abort = true;
-      return;
-    }
-    if (c.keys.last_key_code == kEnter) break;
+  EditSpecification(c, r.report_file_name, 64);
+  if (c.keys.abort) {
+    r.report_abort = true;
+    return;
   }
 
   CursorOff(c);

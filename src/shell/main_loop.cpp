@@ -8,7 +8,10 @@
 #include "entry/define_stock.h"
 #include "entry/price_entry.h"
 #include "entry/transaction_form.h"
+#include "maintenance/delete_stock.h"
 #include "maintenance/delete_transaction.h"
+#include "maintenance/erase_reports.h"
+#include "maintenance/multiple_delete.h"
 #include "reports/history.h"
 #include "reports/portfolio_summary.h"
 #include "reports/printer_select.h"
@@ -184,6 +187,18 @@ void RunMainLoop(Program& p) {
         break;
       case 51:
         DeleteOneTransaction(p);
+        break;
+      case 52:
+        PickStock(p, "DELETE");
+        if (p.con.keys.abort) break;
+        ReadCurrentStock(p);
+        maintenance::DeleteStock(p);
+        break;
+      case 53:
+        maintenance::MultipleDelete(p);
+        break;
+      case 54:
+        maintenance::EraseReportFiles(p);
         break;
       case 61:
         return;

@@ -19,6 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+void TouchFile(const fs::path& path) {
+  FILE* f = fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+}
+
 std::string Upper(std::string s) {
   for (char& ch : s)
     if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
@@ -82,7 +88,7 @@ TEST_F(ExpandFileSpecTest, ExpandsAndChecksSpecifications) {
       {"report", "doc", "{cwd}\\REPORT.DOC", 0},
       {"C:", "RPT", "{cwd}\\*.*", 0},
       {"C:\\", "RPT", "C:\\*.*", 0},
-      {"{ROOT}\\DATA\\", "RPT", "{ROOT}\\DATA\\*.*", 0},
+      {"{ROOT}\\DATA\\", "RPT", "{root}\\DATA\\*.*", 0},  // directories as spelt on disk
       {"{ROOT}\\DATA\\\\R.RPT", "RPT", "", -1},
       {"sub", "RPT", "{cwd}\\SUB\\*.*", 0},  // a directory, found whatever its case
       {"sub/r.rpt", "RPT", "{cwd}\\SUB\\R.RPT", 0},
@@ -143,6 +149,77 @@ TEST_F(ExpandFileSpecTest, CurrentDriveOtherThanC) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(expanded, Fill("{cwd}\\R.RPT"));
   EXPECT_EQ(host::CurrentDrive(), 'D');
+}
+
+// Real data directories: long names, spaces, mixed case, a name outside
+// ASCII and a link. An existing directory is kept whole as the system spells
+// it, typed in any case; what does not exist, and the file name, keep the
+// short-name rules.
+TEST_F(ExpandFileSpecTest, ExistingDirectoriesAreKeptWhole) {
+  fs::create_directories(tree_ / "My Portfolio 2026" / "Reports 2025");
+  fs::create_directories(tree_ / "Documents");
+  fs::create_directories(tree_ / "portfolio-2026");
+  fs::create_directories(tree_ / "Caf\xC3\xA9");  // "Café" in UTF-8
+  fs::create_directory_symlink(tree_ / "Documents", tree_ / "link to docs");
+  TouchFile(tree_ / "notes file.txt");
+  struct Case {
+    std::string spec;
+    const char* extension;
+    const char* expanded;  // compared unless the status is -1
+    int16_t status;
+  } cases[] = {
+      {"{root}\\My Portfolio 2026\\R.RPT", "RPT", "{root}\\My Portfolio 2026\\R.RPT", 0},
+      {"{ROOT}\\MY PORTFOLIO 2026\\REPORTS 2025\\*.RPT", "RPT",
+       "{root}\\My Portfolio 2026\\Reports 2025\\*.RPT", 0},
+      {"..\\Documents\\report", "RPT", "{root}\\Documents\\REPORT.RPT", 0},
+      {"..\\documents", "RPT", "{root}\\Documents\\*.*", 0},
+      {"../portfolio-2026/x.rpt", "RPT", "{root}\\portfolio-2026\\X.RPT", 0},
+      {"..\\link to docs\\TAVREL.DOC", "DOC", "{root}\\link to docs\\TAVREL.DOC", 0},
+      {"..\\link to docs\\..\\DATA\\R.RPT", "RPT", "{root}\\DATA\\R.RPT", 0},
+      {"..\\Caf\x82\\R.RPT", "RPT", "{root}\\Caf\xC3\xA9\\R.RPT", 0},  // as the screen shows it
+      {"..\\CAF\x82\\R.RPT", "RPT", "{root}\\Caf\xC3\xA9\\R.RPT", 0},
+      {"..\\Documents\\LONGFILENAME.RPT", "RPT", "{root}\\Documents\\LONGFILE.RPT", 0},
+      {"..\\Documents\\MY REPORT.RPT", "RPT", "", -1},
+      {"..\\NoSuchLongDirectory\\R.RPT", "RPT", "{root}\\NOSUCHLO\\R.RPT", 2},
+      {"..\\No Such Dir\\R.RPT", "RPT", "", -1},
+      {"..\\notes file.txt\\R.RPT", "RPT", "", -1},  // a file, not a directory
+      {"..\\DOC*\\R.RPT", "RPT", "{root}\\DOC*\\R.RPT", 2},  // no wildcards in directories
+      {"Q:\\Documents\\R.RPT", "RPT", "Q:\\DOCUMENT\\R.RPT", 1},
+  };
+  for (const Case& c : cases) {
+    const std::string spec = Fill(c.spec);
+    std::string expanded;
+    int16_t status = 99;
+    ExpandFileSpec(spec, c.extension, expanded, status);
+    EXPECT_EQ(status, c.status) << spec;
+    if (c.status != -1) {
+      EXPECT_EQ(expanded, Fill(c.expanded)) << spec;
+    }
+  }
+}
+
+// The default that a screen builds from the current directory is accepted
+// as it stands, and again when it is expanded a second time.
+TEST_F(ExpandFileSpecTest, TheCurrentDirectoryAsDefaultIsAlwaysAccepted) {
+  for (const char* name : {"My Portfolio 2026", "portfolio-2026", "a.b c", "UPPER lower"}) {
+    SCOPED_TRACE(name);
+    fs::create_directories(tree_ / name);
+    fs::current_path(tree_ / name);
+    std::string first, second;
+    int16_t status = 99;
+    ExpandFileSpec("*", "RPT", first, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(first, Fill("{root}\\") + name + "\\*.RPT");
+    ExpandFileSpec(first, "RPT", second, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(second, first);
+    std::string upper = first;
+    for (char& ch : upper)
+      if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+    ExpandFileSpec(upper, "RPT", second, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(second, first);
+  }
 }
 
 }  // namespace

@@ -339,7 +339,8 @@ TEST_F(PrinterSelectTest, DocumentationMode) {
     int16_t status;
     std::string doc_spec;
   } cases[] = {
-      {"DOCS\\TAVREL.DOC", 0, cwd_ + "\\DOCS\\TAVREL.DOC"},  // the directory is "docs"
+      // The directory is "docs": an existing directory keeps its own spelling.
+      {"DOCS\\TAVREL.DOC", 0, cwd_ + "\\docs\\TAVREL.DOC"},
       {"REPORT.DOC", -15, ""},
       {"TAVREL", 0, cwd_ + "\\TAVREL.DOC"},
       {"Q:TAVREL.DOC", 1, ""},
