@@ -8,6 +8,7 @@
 #include "entry/define_stock.h"
 #include "entry/transaction_form.h"
 #include "maintenance/delete_transaction.h"
+#include "reports/dividend_reports.h"
 #include "reports/printer_select.h"
 #include "shell/menu.h"
 
@@ -158,6 +159,9 @@ void RunMainLoop(Program& p) {
           ReadCurrentStock(p);
           entry::DefineStock(p, entry::kChangeStock);
         }
+        break;
+      case 23:
+        reports::DividendReports(p);
         break;
       case 34:
         reports::SelectPrinter(p);
