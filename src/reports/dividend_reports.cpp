@@ -99,8 +99,7 @@ void ShowDividendSummary(Program& p) {
   console::CursorOff(c);
   console::SetColours(c, col.prompt);
   console::PrintAt(c, 4, 27, "CASH DIVIDENDS RECEIVED FROM");
-  console::PrintAt(c, 5, 29,
-                   p.selection.range_start_text + " TO " + p.selection.range_end_text);
+  console::PrintAt(c, 5, 29, p.selection.range_start_text + " TO " + p.selection.range_end_text);
   console::SetNormalColours(c);
   console::PrintAt(c, 8, 18, "NUMBER OF SECURITIES:");
   console::PrintAt(c, 8, 58, console::FormatPicture(kCount, p.store.stock_count));
@@ -110,7 +109,7 @@ void ShowDividendSummary(Program& p) {
   console::PrintAt(c, 13, 18, "NUMBER OF DIVIDENDS:");
   console::PrintAt(c, 13, 58, console::FormatPicture(kCount, double(dividends)));
   static constexpr const char* kLabels[] = {
-      "ORDINARY DIVIDENDS:",        "LONG TERM CAPITAL GAINS:", "MEDIUM TERM CAPITAL GAINS:",
+      "ORDINARY DIVIDENDS:",       "LONG TERM CAPITAL GAINS:", "MEDIUM TERM CAPITAL GAINS:",
       "SHORT TERM CAPITAL GAINS:", "TAX FREE DIVIDENDS:",
   };
   double all = 0;
@@ -374,8 +373,8 @@ void DividendReports(Program& p) {
     ShowDividendSummary(p);
     return;
   }
-  p.report.report_title = "CASH DIVIDENDS RECEIVED FROM " + p.selection.range_start_text +
-                          " TO " + p.selection.range_end_text;
+  p.report.report_title = "CASH DIVIDENDS RECEIVED FROM " + p.selection.range_start_text + " TO " +
+                          p.selection.range_end_text;
   if (EnterReportTitle(p)) return;
   if (item == kListing) PrintDividendListing(p, order);
   if (item == kByCompany) PrintTotalsByCompany(p);

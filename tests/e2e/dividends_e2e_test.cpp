@@ -22,8 +22,8 @@ store::LogRecord Dividend(int month, int day, int year, double amount, char cate
   return l;
 }
 
-void WriteSecurity(std::vector<uint8_t>& stocks, const std::string& name,
-                   const std::string& symbol, const std::vector<store::LogRecord>& logs) {
+void WriteSecurity(std::vector<uint8_t>& stocks, const std::string& name, const std::string& symbol,
+                   const std::vector<store::LogRecord>& logs) {
   store::StockRecord s;
   s.company_name.Set(name);
   s.symbol.Set(symbol);

@@ -16,11 +16,11 @@
 namespace reports {
 namespace {
 
+using store::PackedDate;
 using testing_support::Char;
 using testing_support::kKeyDown;
 using testing_support::kKeyEnter;
 using testing_support::kKeyEsc;
-using store::PackedDate;
 
 PackedDate D(int month, int day, int year) {
   return PackedDate::Pack(year, month, day);
@@ -204,36 +204,47 @@ TEST_F(DividendReportsTest, TotalsByCategoryLeaveOutAZeroSumCompany) {
   GAMMA LTD                           $4.25           $0.00           $1.25           $0.00           $3.00           $0.00
 
     TOTALS                           $21.75           $5.00           $1.25          $10.00           $3.00           $2.50)") +
-                            WideEject());
+                          WideEject());
 }
 
 TEST_F(DividendReportsTest, EmptyRangeGivesTheZeroForms) {
   Portfolio();
-  const std::string title = "             CASH DIVIDENDS RECEIVED FROM 01/01/1980 TO 12/31/1980\n\n";
+  const std::string title =
+      "             CASH DIVIDENDS RECEIVED FROM 01/01/1980 TO 12/31/1980\n\n";
   struct Case {
     const char* what;
     int item;
     std::vector<host::Key> keys;  // after the range
     std::string body;
   } cases[] = {
-      {"listing, date order", 2, {kKeyEnter, kKeyEnter}, R"(       COMPANY                 DATE              AMOUNT          CUMULATIVE
+      {"listing, date order",
+       2,
+       {kKeyEnter, kKeyEnter},
+       R"(       COMPANY                 DATE              AMOUNT          CUMULATIVE
 
                                              ----------
               TOTAL                               $0.00
 )"},
-      {"listing, company order: a zero company total alone", 2, {Char('X'), kKeyEnter},
+      {"listing, company order: a zero company total alone",
+       2,
+       {Char('X'), kKeyEnter},
        R"(       COMPANY                 DATE              AMOUNT       COMPANY TOTAL
 
                                                                       $0.00
                                              ----------
               TOTAL                               $0.00
 )"},
-      {"totals by company", 3, {kKeyEnter}, R"(                COMPANY                                 AMOUNT
+      {"totals by company",
+       3,
+       {kKeyEnter},
+       R"(                COMPANY                                 AMOUNT
 
                                                     ----------
                      TOTAL                               $0.00
 )"},
-      {"totals by category", 4, {kKeyEnter},
+      {"totals by category",
+       4,
+       {kKeyEnter},
        R"(  COMPANY                     ALL DIVIDENDS        ORDINARY         LONG CG       MEDIUM CG        SHORT CG        TAX FREE
 
 
@@ -270,7 +281,8 @@ TEST_F(DividendReportsTest, EscapeBeforeWritingWritesNothing) {
 // compressed pitch, back to normal pitch before its last eject.
 TEST_F(DividendReportsTest, PrinterPagesAndPitch) {
   std::vector<store::LogRecord> logs;
-  for (int d = 1; d <= 60; ++d) logs.push_back(Dividend(D(1 + (d - 1) / 28, 1 + (d - 1) % 28, 1999), 1, 'O'));
+  for (int d = 1; d <= 60; ++d)
+    logs.push_back(Dividend(D(1 + (d - 1) / 28, 1 + (d - 1) % 28, 1999), 1, 'O'));
   AddSecurity("ALPHA CORP", "ALP", logs);
   setenv("TAVREL_LPT1", (dir() / "lpt1.out").c_str(), 1);
   UsePrinter(p->report, PrinterChoice::kIbm);
@@ -286,7 +298,8 @@ TEST_F(DividendReportsTest, PrinterPagesAndPitch) {
   // The title page: normal pitch, title, headings, then 53 lines.
   ASSERT_EQ(out.substr(0, 1), "\x12");
   const size_t first = out.find(headings);
-  const size_t page2 = out.find("\x12\r\n\f\r\n                                    PAGE 2\r\n\r\n" + headings);
+  const size_t page2 =
+      out.find("\x12\r\n\f\r\n                                    PAGE 2\r\n\r\n" + headings);
   ASSERT_NE(first, std::string::npos) << out;
   ASSERT_NE(page2, std::string::npos) << out;
   const std::string page1 = out.substr(first + headings.size(), page2 - first - headings.size());
@@ -315,7 +328,8 @@ TEST_F(DividendReportsTest, PrinterPagesAndPitch) {
 // starts again and nothing is written.
 TEST_F(DividendReportsTest, ReportFileHasOneHeading) {
   std::vector<store::LogRecord> logs;
-  for (int d = 1; d <= 120; ++d) logs.push_back(Dividend(D(1 + (d - 1) / 28, 1 + (d - 1) % 28, 1999), 1, 'O'));
+  for (int d = 1; d <= 120; ++d)
+    logs.push_back(Dividend(D(1 + (d - 1) / 28, 1 + (d - 1) % 28, 1999), 1, 'O'));
   AddSecurity("ALPHA CORP", "ALP", logs);
   Choose(3, "01/01/1999", "12/31/1999");
   Push({kKeyEnter});
@@ -325,7 +339,9 @@ TEST_F(DividendReportsTest, ReportFileHasOneHeading) {
   DividendReports(*p);
   const std::string out = Report();
   size_t n = 0;
-  for (size_t at = out.find("COMPANY TOTAL"); at != std::string::npos; at = out.find("COMPANY TOTAL", at + 1)) ++n;
+  for (size_t at = out.find("COMPANY TOTAL"); at != std::string::npos;
+       at = out.find("COMPANY TOTAL", at + 1))
+    ++n;
   EXPECT_EQ(n, 1u);
   EXPECT_EQ(out.find("PAGE"), std::string::npos);
   EXPECT_EQ(std::count(out.begin(), out.end(), '_'), 160);  // one eject per report
@@ -369,7 +385,9 @@ TEST_F(DividendReportsTest, DamagedCountsAndFieldsAreReadSafely) {
             std::string::npos)
       << out;
   // Month 16 of 1999 sorts after 12/31/1999 but before 2000: inside the range.
-  EXPECT_NE(out.find("  OMEGA                              $64.00          $64.00"), std::string::npos) << out;
+  EXPECT_NE(out.find("  OMEGA                              $64.00          $64.00"),
+            std::string::npos)
+      << out;
 
   Choose(2, "01/02/1900", "12/31/2026");
   Push({kKeyEnter, kKeyEnter});
