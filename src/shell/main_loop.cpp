@@ -12,6 +12,7 @@
 #include "maintenance/delete_transaction.h"
 #include "maintenance/erase_reports.h"
 #include "maintenance/multiple_delete.h"
+#include "reports/dividend_reports.h"
 #include "reports/history.h"
 #include "reports/portfolio_summary.h"
 #include "reports/printer_select.h"
@@ -181,6 +182,8 @@ void RunMainLoop(Program& p) {
         break;
       case 33:
         PrintOneStockAtATime(p);
+      case 23:
+        reports::DividendReports(p);
         break;
       case 34:
         reports::SelectPrinter(p);

@@ -1,0 +1,384 @@
+// The dividend reports. Every report scans the stock file and each
+// security's log file once, taking the cash dividends dated in the range;
+// the listing keeps the date and amount of what it selected in memory (the
+// files do not change while a report runs), so writing it in date order
+// needs no file operation per line.
+#include "reports/dividend_reports.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "console/dates.h"
+#include "console/format.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/window.h"
+#include "program.h"
+#include "reports/expected_dividends.h"
+#include "reports/printer_select.h"
+#include "reports/report_menu.h"
+#include "reports/report_writer.h"
+#include "reports/sort.h"
+
+namespace reports {
+
+namespace {
+
+using console::Console;
+
+constexpr const char* kAmount = "$$#,###,###.##";
+constexpr const char* kCount = "####";
+
+enum Item { kSummary = 1, kListing = 2, kByCompany = 3, kByCategory = 4, kExpected = 5 };
+
+bool InRange(const ReportSelection& sel, store::PackedDate d) {
+  const std::string key = console::DateKey(console::FormatDate(d));
+  return key >= sel.range_start_key && key <= sel.range_end_key;
+}
+
+// Reads security n into the current stock record and opens its log file.
+void SelectSecurity(store::StoreState& st, int32_t n) {
+  st.current_stock_number = n;
+  store::ReadStock(st, n, st.current_stock_record);
+  store::OpenLogFile(st);
+}
+
+// The logs a scan reads: as many as the main record claims, but no more
+// than the file holds (a damaged count reads no record that is not there).
+int32_t LogsToRead(const store::StoreState& st) {
+  return std::clamp<int32_t>(st.current_stock_record.number_of_logs, 0, st.log_count);
+}
+
+// Calls each(s, j, log) for every cash dividend j in the range of every
+// security s, in stock-file order and within a security in file order.
+template <class Each>
+void ScanDividends(Program& p, Each&& each) {
+  store::StoreState& st = p.store;
+  for (int32_t s = 1; s <= st.stock_count; ++s) {
+    SelectSecurity(st, s);
+    const int32_t logs = LogsToRead(st);
+    for (int32_t j = 1; j <= logs; ++j) {
+      store::ReadLog(st, j, st.current_log_record);
+      const store::LogRecord& log = st.current_log_record;
+      if (log.type == store::kCashDividend && InRange(p.selection, log.date)) each(s, j, log);
+    }
+  }
+}
+
+void StatusWord(Console& c, const char* word) {
+  console::PrintIn(c, c.screen.colours.status, 15, 37, word);
+  console::SetNormalColours(c);
+  console::Present(c);
+}
+
+bool EscapeWaiting(Console& c) {
+  uint8_t ch = 0;
+  return console::KeyLook(c, ch) && ch == console::kEsc;
+}
+
+// Item 1: the summary screen.
+void ShowDividendSummary(Program& p) {
+  Console& c = p.con;
+  console::ShowTaskNotice(c, 101);
+  std::array<double, 5> totals{};
+  int64_t dividends = 0;
+  int64_t paying = 0;
+  int32_t last_paid = 0;
+  ScanDividends(p, [&](int32_t s, int32_t, const store::LogRecord& log) {
+    totals[size_t(SummaryCategory(log.category.bytes[0]))] += log.profit_or_dividend;
+    ++dividends;
+    if (last_paid != s) ++paying;
+    last_paid = s;
+  });
+
+  const console::ColourSettings& col = c.screen.colours;
+  console::ClearScreen(c);
+  console::DrawWindow(c, 3, 15, 21, 66, 1, -col.normal);
+  console::CursorOff(c);
+  console::SetColours(c, col.prompt);
+  console::PrintAt(c, 4, 27, "CASH DIVIDENDS RECEIVED FROM");
+  console::PrintAt(c, 5, 29, p.selection.range_start_text + " TO " + p.selection.range_end_text);
+  console::SetNormalColours(c);
+  console::PrintAt(c, 8, 18, "NUMBER OF SECURITIES:");
+  console::PrintAt(c, 8, 58, console::FormatPicture(kCount, p.store.stock_count));
+  console::PrintAt(c, 10, 18, "NUMBER PAYING DIVIDENDS");
+  console::PrintAt(c, 11, 19, "DURING THIS PERIOD:");
+  console::PrintAt(c, 11, 58, console::FormatPicture(kCount, double(paying)));
+  console::PrintAt(c, 13, 18, "NUMBER OF DIVIDENDS:");
+  console::PrintAt(c, 13, 58, console::FormatPicture(kCount, double(dividends)));
+  static constexpr const char* kLabels[] = {
+      "ORDINARY DIVIDENDS:",       "LONG TERM CAPITAL GAINS:", "MEDIUM TERM CAPITAL GAINS:",
+      "SHORT TERM CAPITAL GAINS:", "TAX FREE DIVIDENDS:",
+  };
+  double all = 0;
+  for (int k = 0; k < 5; ++k) {
+    console::PrintAt(c, 15 + k, 20, kLabels[k]);
+    console::PrintAt(c, 15 + k, 48, console::FormatPicture(kAmount, totals[size_t(k)]));
+    all += totals[size_t(k)];
+  }
+  console::PrintAt(c, 21, 18, "TOTAL OF ALL DIVIDENDS:");
+  console::PrintAt(c, 21, 48, console::FormatPicture(kAmount, all));
+  console::PrintIn(c, col.prompt, 24, 29, "Hit any key to continue.");
+  console::SetNormalColours(c);
+  console::WaitKey(c);
+}
+
+// The start of a printed dividend report: the title, then the first page's
+// headings.
+void StartReport(Program& p, ReportWriter& w) {
+  w.NormalPitch().EndLine();
+  w.Centred(p.report.report_title).EndLine();
+  w.EndLine();
+}
+
+// A later page: on a printer the page break and the headings again; on the
+// report file only the line counter starts again.
+template <class Headings>
+void NextPage(ReportWriter& w, Headings&& headings) {
+  if (!w.NewPage()) return;
+  w.EndLine();
+  headings();
+}
+
+// Item 2: every dividend in the range, in date or company order.
+void PrintDividendListing(Program& p, DividendOrder order) {
+  Console& c = p.con;
+  store::StoreState& st = p.store;
+  StatusWord(c, "READING");
+  // What the lines need of each dividend, found by (security, log number):
+  // the logs of security s are at first_log[s] onward.
+  struct Dividend {
+    store::PackedDate date;
+    double amount = 0;
+  };
+  std::vector<Dividend> dividends;
+  std::vector<size_t> first_log(size_t(st.stock_count) + 2, 0);
+  std::vector<store::Text<25>> names(size_t(st.stock_count) + 1);
+  std::vector<ReportEntry>& entries = p.selection.entries;
+  entries.clear();
+  for (int32_t s = 1; s <= st.stock_count; ++s) {
+    SelectSecurity(st, s);
+    names[size_t(s)] = st.current_stock_record.company_name;
+    first_log[size_t(s)] = dividends.size();
+    const int32_t logs = LogsToRead(st);
+    dividends.resize(dividends.size() + size_t(logs));
+    for (int32_t j = 1; j <= logs; ++j) {
+      store::ReadLog(st, j, st.current_log_record);
+      const store::LogRecord& log = st.current_log_record;
+      if (log.type != store::kCashDividend || !InRange(p.selection, log.date)) continue;
+      dividends[first_log[size_t(s)] + size_t(j - 1)] = {log.date, log.profit_or_dividend};
+      entries.push_back({s, j, console::DateKey(console::FormatDate(log.date))});
+    }
+  }
+  const bool by_date = order == DividendOrder::kDate;
+  if (by_date) SortReportEntries(p);
+  StatusWord(c, "WRITING");
+  if (EscapeWaiting(c)) return;
+
+  ReportWriter w(p);
+  auto headings = [&] {
+    w.Text(8, "COMPANY").Text(32, "DATE").Text(50, "AMOUNT");
+    w.Text(by_date ? 66 : 63, by_date ? "CUMULATIVE" : "COMPANY TOTAL").EndLine();
+    w.EndLine();
+  };
+  StartReport(p, w);
+  headings();
+
+  double company_total = 0;
+  double cumulative = 0;
+  int32_t previous = 0;  // entry 0: no security
+  // Whatever the lines stop at, the current records are those of the last
+  // dividend listed, as if it had been read from its file.
+  auto settle = [&] {
+    if (previous == 0) return;
+    SelectSecurity(st, previous);
+  };
+  for (size_t t = 0; t < entries.size(); ++t) {
+    const ReportEntry& e = entries[t];
+    if (e.stock_number != previous) {
+      if (t != 0 && !by_date) {
+        w.Number(62, kAmount, company_total);
+        company_total = 0;
+        if (w.line_counter < 58) w.EndLine().EndLine();
+        ++w.line_counter;
+      }
+      previous = e.stock_number;
+    }
+    if (w.ShouldStop()) {
+      settle();
+      return;
+    }
+    if (w.PageFull(58)) NextPage(w, headings);
+    const Dividend& d = dividends[first_log[size_t(e.stock_number)] + size_t(e.log_number - 1)];
+    w.Text(2, names[size_t(e.stock_number)].View()).Text(30, console::FormatDate(d.date));
+    w.Number(42, kAmount, d.amount);
+    ++w.line_counter;
+    company_total += d.amount;
+    cumulative += d.amount;
+    if (by_date) w.Number(62, kAmount, cumulative);
+  }
+  if (!by_date) w.Number(62, kAmount, company_total);
+  if (w.PageFull(58) && w.ToPrinter()) w.EndLine().PageEject().EndLine();
+  w.Repeat(46, '-', 10).Text(15, "TOTAL").Number(42, kAmount, cumulative).EndLine();
+  w.PageEject();
+  settle();
+  if (!entries.empty()) {
+    const ReportEntry& last = entries.back();
+    store::ReadLog(st, last.log_number, st.current_log_record);
+  }
+}
+
+// Item 3: the total of each security that received a dividend in the range.
+void PrintTotalsByCompany(Program& p) {
+  Console& c = p.con;
+  store::StoreState& st = p.store;
+  StatusWord(c, "READING");
+  std::vector<double> totals(size_t(st.stock_count) + 1, 0.0);
+  std::vector<int64_t> counts(size_t(st.stock_count) + 1, 0);
+  double grand_total = 0;
+  ScanDividends(p, [&](int32_t s, int32_t, const store::LogRecord& log) {
+    grand_total += log.profit_or_dividend;
+    totals[size_t(s)] += log.profit_or_dividend;
+    ++counts[size_t(s)];
+  });
+  StatusWord(c, "WRITING");
+  if (EscapeWaiting(c)) return;
+
+  ReportWriter w(p);
+  auto headings = [&] {
+    w.Text(17, "COMPANY").Text(57, "AMOUNT").EndLine();
+    w.EndLine();
+  };
+  StartReport(p, w);
+  headings();
+  for (int32_t s = 1; s <= st.stock_count; ++s) {
+    if (counts[size_t(s)] == 0) continue;
+    SelectSecurity(st, s);
+    w.Text(12, st.current_stock_record.company_name.View());
+    w.Number(49, kAmount, totals[size_t(s)]).EndLine();
+    ++w.line_counter;
+    if (w.line_counter >= 59) NextPage(w, headings);
+  }
+  w.Repeat(53, '-', 10).Text(22, "TOTAL").Number(49, kAmount, grand_total).EndLine();
+  w.PageEject();
+}
+
+// Item 4: one wide line per security with its total and five category totals.
+void PrintTotalsByCategory(Program& p) {
+  Console& c = p.con;
+  store::StoreState& st = p.store;
+  StatusWord(c, "READING");
+  std::vector<std::array<double, 6>> table(size_t(st.stock_count) + 1, std::array<double, 6>{});
+  ScanDividends(p, [&](int32_t s, int32_t, const store::LogRecord& log) {
+    std::array<double, 6>& row = table[size_t(s)];
+    row[0] += log.profit_or_dividend;
+    const int column = CategoryColumn(log.category.bytes[0]);
+    if (column > 0) row[size_t(column)] += log.profit_or_dividend;
+  });
+  StatusWord(c, "WRITING");
+  if (EscapeWaiting(c)) return;
+
+  static constexpr int kColumns[] = {30, 46, 62, 78, 94, 110};
+  ReportWriter w(p);
+  auto headings = [&] {
+    if (w.ToPrinter()) w.CompressedPitch().EndLine();
+    w.Text(3, "COMPANY").Text(31, "ALL DIVIDENDS").Text(52, "ORDINARY").Text(69, "LONG CG");
+    w.Text(83, "MEDIUM CG").Text(100, "SHORT CG").Text(116, "TAX FREE").EndLine();
+    w.EndLine();
+  };
+  StartReport(p, w);
+  headings();
+  std::array<double, 6> sums{};
+  for (int32_t s = 1; s <= st.stock_count; ++s) {
+    const std::array<double, 6>& row = table[size_t(s)];
+    for (size_t k = 0; k < 6; ++k) sums[k] += row[k];
+    if (row[0] == 0) continue;
+    st.current_stock_number = s;
+    store::ReadStock(st, s, st.current_stock_record);
+    w.Text(3, st.current_stock_record.company_name.View());
+    for (size_t k = 0; k < 6; ++k) w.Number(kColumns[k], kAmount, row[k]);
+    ++w.line_counter;
+    if (w.line_counter >= 59) NextPage(w, headings);
+  }
+  w.EndLine().EndLine();
+  w.Text(5, "TOTALS");
+  for (size_t k = 0; k < 6; ++k) w.Number(kColumns[k], kAmount, sums[k]);
+  if (w.ToPrinter()) w.NormalPitch().EndLine();
+  w.PageEject();
+}
+
+}  // namespace
+
+int SummaryCategory(char letter) {
+  switch (letter) {
+    case 'L':
+      return 1;
+    case 'M':
+      return 2;
+    case 'S':
+      return 3;
+    case 'T':
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+int CategoryColumn(char letter) {
+  switch (letter) {
+    case 'O':
+    case ' ':
+      return 1;
+    case 'L':
+      return 2;
+    case 'M':
+      return 3;
+    case 'S':
+      return 4;
+    case 'T':
+      return 5;
+    default:
+      return 0;
+  }
+}
+
+void DividendReports(Program& p) {
+  Console& c = p.con;
+  DividendOrder order = DividendOrder::kCompany;
+  ShowReportMenu(p, 12);
+  if (c.keys.abort) return;
+  const int item = p.menu_choice;
+  if (item < kSummary || item > kExpected) return;
+  if (item != kExpected) {
+    c.screen.window_title = std::string("DIVIDEND") + " REPORT DATES";
+    SelectDateRange(p);
+    if (c.keys.abort) return;
+  } else {
+    c.screen.window_title = "EXPECTED DIVIDEND REPORT OPTION";
+    console::ShowFrame(c, 1);
+  }
+  if (item == kListing || item == kExpected) {
+    ShowSortPrompt(p);
+    console::WaitKey(c);
+    if (c.keys.abort) return;
+    if (c.keys.last_key == p.tables.carriage_return) order = DividendOrder::kDate;
+  }
+  if (item == kExpected) {
+    ExpectedDividendReport(p, order);
+    return;
+  }
+  if (item == kSummary) {
+    ShowDividendSummary(p);
+    return;
+  }
+  p.report.report_title = "CASH DIVIDENDS RECEIVED FROM " + p.selection.range_start_text + " TO " +
+                          p.selection.range_end_text;
+  if (EnterReportTitle(p)) return;
+  if (item == kListing) PrintDividendListing(p, order);
+  if (item == kByCompany) PrintTotalsByCompany(p);
+  if (item == kByCategory) PrintTotalsByCategory(p);
+}
+
+}  // namespace reports

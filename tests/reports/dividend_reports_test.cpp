@@ -1,0 +1,415 @@
+// The dividend reports driven through their menu with queued keys: the
+// summary screen, the listing in date and company order, the totals by
+// company and by category, the forms of an empty range, the page model on a
+// printer, and scans over damaged log counts.
+#include "reports/dividend_reports.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "reports/report_output.h"
+#include "support/program_fixture.h"
+
+namespace reports {
+namespace {
+
+using store::PackedDate;
+using testing_support::Char;
+using testing_support::kKeyDown;
+using testing_support::kKeyEnter;
+using testing_support::kKeyEsc;
+
+PackedDate D(int month, int day, int year) {
+  return PackedDate::Pack(year, month, day);
+}
+
+class DividendReportsTest : public testing_support::ProgramTest {
+ protected:
+  void TearDown() override {
+    CloseReportChannel(p->report);
+    unsetenv("TAVREL_LPT1");
+    ProgramTest::TearDown();
+  }
+
+  static store::LogRecord Dividend(PackedDate date, double amount, char category) {
+    store::LogRecord l = Log(store::kCashDividend, date);
+    l.profit_or_dividend = amount;
+    l.category.Set(std::string(1, category));
+    return l;
+  }
+  void AddSecurity(const std::string& name, const std::string& symbol,
+                   const std::vector<store::LogRecord>& logs) {
+    store::StockRecord s = Stock(name, symbol);
+    s.number_of_logs = int16_t(logs.size());
+    AddStock(s);
+    WriteLogs(symbol, logs);
+  }
+  // Four securities; the range 03/01/1999 to 12/31/1999 takes seven of
+  // their dividends, both ends of the range included.
+  void Portfolio() {
+    AddSecurity("ALPHA CORP", "ALP",
+                {Dividend(D(2, 28, 1999), 99, 'O'), Dividend(D(3, 1, 1999), 10, 'M'),
+                 Log(store::kBuy, D(3, 1, 1999), 10, 5, 50), Dividend(D(5, 15, 1999), 5, ' '),
+                 Dividend(D(12, 31, 1999), 2.5, 'T')});
+    AddSecurity("BETA INC", "BET",
+                {Dividend(D(4, 1, 1999), 7, 'O'), Dividend(D(6, 1, 1999), -7, 'O')});
+    AddSecurity("GAMMA LTD", "GAM",
+                {Dividend(D(3, 15, 1999), 1.25, 'L'), Dividend(D(4, 1, 1999), 3, 'S'),
+                 Dividend(D(1, 1, 2000), 100, 'O')});
+    AddSecurity("DELTA", "DEL", {});
+  }
+  // The menu item, a range typed in free entry, and for the listing its order.
+  void Choose(int item, const std::string& start, const std::string& end) {
+    for (int i = 1; i < item; ++i) Push({kKeyDown});
+    Push({kKeyEnter, kKeyDown, kKeyDown, kKeyDown, kKeyEnter});
+    Type(start);
+    Push({kKeyEnter});
+    Type(end);
+    Push({kKeyEnter});
+  }
+  std::string Report() {
+    CloseReportChannel(p->report);
+    p->report.report_file_open = false;  // the next report opens it again
+    const auto bytes = FileBytes("REPORT.RPT");
+    return std::string(bytes.begin(), bytes.end());
+  }
+  // Expected report text: lines of the block joined with CR LF.
+  static std::string Lines(const std::string& block) {
+    std::string out;
+    for (char ch : block) {
+      if (ch == '\n') out += '\r';
+      out += ch;
+    }
+    return out;
+  }
+  static std::string Eject() { return std::string(80, '_'); }
+  // After the 123 columns of the wide totals line the eject, written on the
+  // same line, runs past column 160 and goes on on the next line.
+  static std::string WideEject() { return std::string(37, '_') + "\r\n" + std::string(43, '_'); }
+};
+
+TEST_F(DividendReportsTest, SummaryCountsAndCategoryTotals) {
+  Portfolio();
+  Choose(1, "03/01/1999", "12/31/1999");
+  Push({Char(' ')});
+  DividendReports(*p);
+  ASSERT_FALSE(waits.empty());
+  const host::ScreenImage& s = waits.back();
+  EXPECT_EQ(At(s, 4, 27, 28), "CASH DIVIDENDS RECEIVED FROM");
+  EXPECT_EQ(At(s, 5, 29, 24), "03/01/1999 TO 12/31/1999");
+  const char* expected[][2] = {
+      {"NUMBER OF SECURITIES:", "   4"},
+      {"DURING THIS PERIOD:", "   3"},  // the zero-sum security has paid
+      {"NUMBER OF DIVIDENDS:", "   7"},
+      {"ORDINARY DIVIDENDS:", "         $5.00"},  // "O" and blank, 5 + 7 - 7
+      {"LONG TERM CAPITAL GAINS:", "         $1.25"},
+      {"MEDIUM TERM CAPITAL GAINS:", "        $10.00"},
+      {"SHORT TERM CAPITAL GAINS:", "         $3.00"},
+      {"TAX FREE DIVIDENDS:", "         $2.50"},
+      {"TOTAL OF ALL DIVIDENDS:", "        $21.75"},
+  };
+  const int rows[] = {8, 11, 13, 15, 16, 17, 18, 19, 21};
+  const int label_cols[] = {18, 19, 18, 20, 20, 20, 20, 20, 18};
+  for (int k = 0; k < 9; ++k) {
+    SCOPED_TRACE(expected[k][0]);
+    const int value_col = k < 3 ? 58 : 48;
+    EXPECT_EQ(At(s, rows[k], label_cols[k], int(std::string(expected[k][0]).size())),
+              expected[k][0]);
+    EXPECT_EQ(At(s, rows[k], value_col, int(std::string(expected[k][1]).size())), expected[k][1]);
+  }
+  EXPECT_EQ(At(s, 24, 29, 24), "Hit any key to continue.");
+  EXPECT_EQ(fake.starved_waits, 0);
+}
+
+TEST_F(DividendReportsTest, ListingInDateOrderCarriesTheCumulativeTotal) {
+  Portfolio();
+  Choose(2, "03/01/1999", "12/31/1999");
+  Push({kKeyEnter, kKeyEnter});  // date order; the title as proposed
+  DividendReports(*p);
+  // Equal dates come out as the exchange sort leaves them.
+  EXPECT_EQ(Report(), Lines(R"(
+             CASH DIVIDENDS RECEIVED FROM 03/01/1999 TO 12/31/1999
+
+       COMPANY                 DATE              AMOUNT          CUMULATIVE
+
+ ALPHA CORP                  03/01/1999          $10.00              $10.00
+ GAMMA LTD                   03/15/1999           $1.25              $11.25
+ GAMMA LTD                   04/01/1999           $3.00              $14.25
+ BETA INC                    04/01/1999           $7.00              $21.25
+ ALPHA CORP                  05/15/1999           $5.00              $26.25
+ BETA INC                    06/01/1999          -$7.00              $19.25
+ ALPHA CORP                  12/31/1999           $2.50              $21.75
+                                             ----------
+              TOTAL                              $21.75
+)") + Eject());
+  EXPECT_EQ(fake.starved_waits, 0);
+}
+
+TEST_F(DividendReportsTest, ListingInCompanyOrderEndsEachCompanyWithItsTotal) {
+  Portfolio();
+  Choose(2, "03/01/1999", "12/31/1999");
+  Push({Char('C'), kKeyEnter});
+  DividendReports(*p);
+  EXPECT_EQ(Report(), Lines(R"(
+             CASH DIVIDENDS RECEIVED FROM 03/01/1999 TO 12/31/1999
+
+       COMPANY                 DATE              AMOUNT       COMPANY TOTAL
+
+ ALPHA CORP                  03/01/1999          $10.00
+ ALPHA CORP                  05/15/1999           $5.00
+ ALPHA CORP                  12/31/1999           $2.50              $17.50
+
+ BETA INC                    04/01/1999           $7.00
+ BETA INC                    06/01/1999          -$7.00               $0.00
+
+ GAMMA LTD                   03/15/1999           $1.25
+ GAMMA LTD                   04/01/1999           $3.00               $4.25
+                                             ----------
+              TOTAL                              $21.75
+)") + Eject());
+}
+
+TEST_F(DividendReportsTest, TotalsByCompanyListAZeroSumCompany) {
+  Portfolio();
+  Choose(3, "03/01/1999", "12/31/1999");
+  Push({kKeyEnter});
+  DividendReports(*p);
+  EXPECT_EQ(Report(), Lines(R"(
+             CASH DIVIDENDS RECEIVED FROM 03/01/1999 TO 12/31/1999
+
+                COMPANY                                 AMOUNT
+
+           ALPHA CORP                                   $17.50
+           BETA INC                                      $0.00
+           GAMMA LTD                                     $4.25
+                                                    ----------
+                     TOTAL                              $21.75
+)") + Eject());
+}
+
+TEST_F(DividendReportsTest, TotalsByCategoryLeaveOutAZeroSumCompany) {
+  Portfolio();
+  Choose(4, "03/01/1999", "12/31/1999");
+  Push({kKeyEnter});
+  DividendReports(*p);
+  EXPECT_EQ(Report(), Lines(R"(
+             CASH DIVIDENDS RECEIVED FROM 03/01/1999 TO 12/31/1999
+
+  COMPANY                     ALL DIVIDENDS        ORDINARY         LONG CG       MEDIUM CG        SHORT CG        TAX FREE
+
+  ALPHA CORP                         $17.50           $5.00           $0.00          $10.00           $0.00           $2.50
+  GAMMA LTD                           $4.25           $0.00           $1.25           $0.00           $3.00           $0.00
+
+    TOTALS                           $21.75           $5.00           $1.25          $10.00           $3.00           $2.50)") +
+                          WideEject());
+}
+
+TEST_F(DividendReportsTest, EmptyRangeGivesTheZeroForms) {
+  Portfolio();
+  const std::string title =
+      "             CASH DIVIDENDS RECEIVED FROM 01/01/1980 TO 12/31/1980\n\n";
+  struct Case {
+    const char* what;
+    int item;
+    std::vector<host::Key> keys;  // after the range
+    std::string body;
+  } cases[] = {
+      {"listing, date order",
+       2,
+       {kKeyEnter, kKeyEnter},
+       R"(       COMPANY                 DATE              AMOUNT          CUMULATIVE
+
+                                             ----------
+              TOTAL                               $0.00
+)"},
+      {"listing, company order: a zero company total alone",
+       2,
+       {Char('X'), kKeyEnter},
+       R"(       COMPANY                 DATE              AMOUNT       COMPANY TOTAL
+
+                                                                      $0.00
+                                             ----------
+              TOTAL                               $0.00
+)"},
+      {"totals by company",
+       3,
+       {kKeyEnter},
+       R"(                COMPANY                                 AMOUNT
+
+                                                    ----------
+                     TOTAL                               $0.00
+)"},
+      {"totals by category",
+       4,
+       {kKeyEnter},
+       R"(  COMPANY                     ALL DIVIDENDS        ORDINARY         LONG CG       MEDIUM CG        SHORT CG        TAX FREE
+
+
+
+    TOTALS                            $0.00           $0.00           $0.00           $0.00           $0.00           $0.00)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove("REPORT.RPT");
+    Choose(c.item, "01/01/1980", "12/31/1980");
+    for (const host::Key& k : c.keys) Push({k});
+    DividendReports(*p);
+    EXPECT_EQ(Report(), Lines("\n" + title + c.body) + (c.item == 4 ? WideEject() : Eject()));
+  }
+  EXPECT_EQ(fake.starved_waits, 0);
+}
+
+TEST_F(DividendReportsTest, EscapeBeforeWritingWritesNothing) {
+  Portfolio();
+  Choose(2, "03/01/1999", "12/31/1999");
+  Push({kKeyEnter, kKeyEnter, kKeyEsc});  // ESCAPE waiting when writing starts
+  DividendReports(*p);
+  EXPECT_EQ(Report(), "");
+  // ESCAPE at the sort prompt: nothing at all, not even a report file.
+  std::remove("REPORT.RPT");
+  Choose(2, "03/01/1999", "12/31/1999");
+  Push({kKeyEsc});
+  DividendReports(*p);
+  EXPECT_FALSE(std::filesystem::exists("REPORT.RPT"));
+}
+
+// The page model on a printer: 53 dividend lines a page, then the page
+// break with the page number and the headings again; the wide report in
+// compressed pitch, back to normal pitch before its last eject.
+TEST_F(DividendReportsTest, PrinterPagesAndPitch) {
+  std::vector<store::LogRecord> logs;
+  for (int d = 1; d <= 60; ++d)
+    logs.push_back(Dividend(D(1 + (d - 1) / 28, 1 + (d - 1) % 28, 1999), 1, 'O'));
+  AddSecurity("ALPHA CORP", "ALP", logs);
+  setenv("TAVREL_LPT1", (dir() / "lpt1.out").c_str(), 1);
+  UsePrinter(p->report, PrinterChoice::kIbm);
+  OpenPrinterChannel(p->report);
+  Choose(2, "01/01/1999", "12/31/1999");
+  Push({kKeyEnter, kKeyEnter});
+  DividendReports(*p);
+  CloseReportChannel(p->report);
+  auto bytes = FileBytes("lpt1.out");
+  std::string out(bytes.begin(), bytes.end());
+  const std::string headings =
+      "       COMPANY                 DATE              AMOUNT          CUMULATIVE\r\n\r\n";
+  // The title page: normal pitch, title, headings, then 53 lines.
+  ASSERT_EQ(out.substr(0, 1), "\x12");
+  const size_t first = out.find(headings);
+  const size_t page2 =
+      out.find("\x12\r\n\f\r\n                                    PAGE 2\r\n\r\n" + headings);
+  ASSERT_NE(first, std::string::npos) << out;
+  ASSERT_NE(page2, std::string::npos) << out;
+  const std::string page1 = out.substr(first + headings.size(), page2 - first - headings.size());
+  // 53 lines, the 53rd ended by the page break.
+  EXPECT_EQ(std::count(page1.begin(), page1.end(), '\n'), 52);
+  EXPECT_NE(page1.find("02/25/1999"), std::string::npos);  // the 53rd dividend
+  EXPECT_EQ(out.find("PAGE 3"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 1), "\f");
+
+  // Totals by category: compressed pitch before the headings, normal pitch
+  // again before the final eject.
+  std::remove("lpt1.out");
+  OpenPrinterChannel(p->report);
+  Choose(4, "01/01/1999", "12/31/1999");
+  Push({kKeyEnter});
+  DividendReports(*p);
+  CloseReportChannel(p->report);
+  bytes = FileBytes("lpt1.out");
+  out.assign(bytes.begin(), bytes.end());
+  EXPECT_NE(out.find("\r\n\x0F\r\n  COMPANY"), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.size() - 4), "\x12\r\n\f");
+  EXPECT_EQ(fake.starved_waits, 0);
+}
+
+// A report file carries its headings once: after 53 lines the line counter
+// starts again and nothing is written.
+TEST_F(DividendReportsTest, ReportFileHasOneHeading) {
+  std::vector<store::LogRecord> logs;
+  for (int d = 1; d <= 120; ++d)
+    logs.push_back(Dividend(D(1 + (d - 1) / 28, 1 + (d - 1) % 28, 1999), 1, 'O'));
+  AddSecurity("ALPHA CORP", "ALP", logs);
+  Choose(3, "01/01/1999", "12/31/1999");
+  Push({kKeyEnter});
+  DividendReports(*p);
+  Choose(2, "01/01/1999", "12/31/1999");
+  Push({Char('C'), kKeyEnter});
+  DividendReports(*p);
+  const std::string out = Report();
+  size_t n = 0;
+  for (size_t at = out.find("COMPANY TOTAL"); at != std::string::npos;
+       at = out.find("COMPANY TOTAL", at + 1))
+    ++n;
+  EXPECT_EQ(n, 1u);
+  EXPECT_EQ(out.find("PAGE"), std::string::npos);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '_'), 160);  // one eject per report
+  EXPECT_NE(out.find("              TOTAL                             $120.00\r\n" + Eject()),
+            std::string::npos);
+}
+
+// A main record that claims more logs than its file holds, or fewer than
+// none, reads what is there and no further; a damaged date or category
+// letter is shown as it is.
+TEST_F(DividendReportsTest, DamagedCountsAndFieldsAreReadSafely) {
+  store::StockRecord s = Stock("ALPHA CORP", "ALP");
+  s.number_of_logs = 30000;
+  AddStock(s);
+  WriteLogs("ALP", {Dividend(D(3, 1, 1999), 4, 'O'), Dividend(D(3, 2, 1999), 1, 'Q')});
+  s = Stock("BETA INC", "BET");
+  s.number_of_logs = -5;
+  AddStock(s);
+  WriteLogs("BET", {Dividend(D(3, 3, 1999), 8, 'O')});
+  s = Stock("GAMMA LTD", "GAM");
+  s.number_of_logs = 1;  // claims fewer than it holds: the second is not read
+  AddStock(s);
+  WriteLogs("GAM", {Dividend(D(3, 4, 1999), 16, 'L'), Dividend(D(3, 5, 1999), 32, 'L')});
+  store::LogRecord damaged = Dividend(D(3, 6, 1999), 64, 'O');
+  damaged.date.value = uint16_t((99u << 9) | (15u << 5) | 31u);  // month 16, day 32 of 1999
+  s = Stock("OMEGA", "OMG");
+  s.number_of_logs = 1;
+  AddStock(s);
+  WriteLogs("OMG", {damaged});
+
+  Choose(4, "01/02/1900", "12/31/2026");
+  Push({kKeyEnter});
+  DividendReports(*p);
+  const std::string out = Report();
+  // "Q" is no category: it counts in all dividends only.
+  EXPECT_NE(out.find("  ALPHA CORP                          $5.00           $4.00           $0.00"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("BETA INC"), std::string::npos);
+  EXPECT_NE(out.find("  GAMMA LTD                          $16.00           $0.00          $16.00"),
+            std::string::npos)
+      << out;
+  // Month 16 of 1999 sorts after 12/31/1999 but before 2000: inside the range.
+  EXPECT_NE(out.find("  OMEGA                              $64.00          $64.00"),
+            std::string::npos)
+      << out;
+
+  Choose(2, "01/02/1900", "12/31/2026");
+  Push({kKeyEnter, kKeyEnter});
+  DividendReports(*p);
+  EXPECT_NE(Report().find(" OMEGA                       16/32/1999          $64.00"),
+            std::string::npos);
+  EXPECT_EQ(fake.starved_waits, 0);
+}
+
+TEST(DividendCategories, LettersOfTheSummaryAndOfTheCategoryColumns) {
+  struct Case {
+    char letter;
+    int summary;  // 0 ordinary, 1 long, 2 medium, 3 short, 4 tax free
+    int column;   // 1 ordinary ... 5 tax free; 0 only all dividends
+  } cases[] = {{'O', 0, 1}, {' ', 0, 1}, {'L', 1, 2}, {'M', 2, 3}, {'S', 3, 4},
+               {'T', 4, 5}, {'X', 0, 0}, {'l', 0, 0}, {'\0', 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.letter));
+    EXPECT_EQ(SummaryCategory(c.letter), c.summary);
+    EXPECT_EQ(CategoryColumn(c.letter), c.column);
+  }
+}
+
+}  // namespace
+}  // namespace reports
