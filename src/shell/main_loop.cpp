@@ -182,6 +182,7 @@ void RunMainLoop(Program& p) {
         break;
       case 33:
         PrintOneStockAtATime(p);
+        break;
       case 23:
         reports::DividendReports(p);
         break;
