@@ -9,6 +9,7 @@
 #include "entry/transaction_form.h"
 #include "maintenance/delete_transaction.h"
 #include "reports/printer_select.h"
+#include "reports/transaction_reports.h"
 #include "shell/menu.h"
 
 namespace shell {
@@ -158,6 +159,9 @@ void RunMainLoop(Program& p) {
           ReadCurrentStock(p);
           entry::DefineStock(p, entry::kChangeStock);
         }
+        break;
+      case 22:
+        reports::TransactionReports(p);
         break;
       case 34:
         reports::SelectPrinter(p);
