@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "reports/sort.h"
 #include "program.h"
+#include "reports/sort.h"
 
 namespace {
 

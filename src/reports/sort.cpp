@@ -188,9 +188,9 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
     }
     const uint32_t s = s0 + 1, e = s0 + c;  // final places, 1-based
     // Passes 1 .. turns have their limit beyond e.
-    const size_t turns =
-        size_t(std::partition_point(limits.begin(), limits.end(), [&](uint32_t l) { return l > e; }) -
-               limits.begin());
+    const size_t turns = size_t(
+        std::partition_point(limits.begin(), limits.end(), [&](uint32_t l) { return l > e; }) -
+        limits.begin());
 
     // The queue as an array read from its front index on, round the end:
     // a turn moves the front index on; members that join go in just before

@@ -175,8 +175,8 @@ void Collect(Program& p, Run& run) {
       if (!counts(l, key)) continue;
       t.count[size_t(l.type)] += 1;
       t.basis[size_t(l.type)] += l.basis;
-      ListedLog line{l.shares, l.price,      l.basis,   l.profit_or_dividend, l.commission,
-                     l.other_costs, l.date, l.type, l.category.bytes[0]};
+      ListedLog line{l.shares,      l.price, l.basis, l.profit_or_dividend, l.commission,
+                     l.other_costs, l.date,  l.type,  l.category.bytes[0]};
       if (IsSale(l.type)) {
         t.proceeds += Proceeds(line);
         t.profit += l.profit_or_dividend;
@@ -412,8 +412,8 @@ std::string DefaultTitle(Program& p, const Run& run) {
       listed_by = words[4];
       break;
   }
-  return subject + " FROM " + p.selection.range_start_text + " TO " +
-         p.selection.range_end_text + " LISTED BY " + listed_by;
+  return subject + " FROM " + p.selection.range_start_text + " TO " + p.selection.range_end_text +
+         " LISTED BY " + listed_by;
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST_F(TransactionReportsEndToEnd, ListingByDateAndTheSummary) {
     lines.push_back(all.substr(from));
   }
   ASSERT_GE(lines.size(), 8u);
-  EXPECT_EQ(lines[1], std::string(11, ' ') +
-                          "TRANSACTIONS FROM 01/02/1900 TO 12/31/2026 LISTED BY DATE");
+  EXPECT_EQ(lines[1],
+            std::string(11, ' ') + "TRANSACTIONS FROM 01/02/1900 TO 12/31/2026 LISTED BY DATE");
   EXPECT_EQ(lines[3].substr(0, 18), "      COMPANY     ");
   EXPECT_EQ(lines.back(), std::string(80, '_'));
   const std::vector<std::string> entries(lines.begin() + 5, lines.end() - 3);

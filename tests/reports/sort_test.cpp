@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <numeric>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <utility>
@@ -264,7 +264,8 @@ TEST_P(SortShapes, SameOrderAsTheProcedure) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SortByDateKey, SortShapes, testing::Range(int(kRandom), int(kCollected) + 1));
+INSTANTIATE_TEST_SUITE_P(SortByDateKey, SortShapes,
+                         testing::Range(int(kRandom), int(kCollected) + 1));
 
 class SortReportEntriesTest : public testing_support::ProgramTest {};
 

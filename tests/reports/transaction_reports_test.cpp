@@ -52,12 +52,22 @@ std::string R(const std::string& text) {
 }
 
 const std::string kName = "ACME WIDGETS             ";  // all 25 characters
-const std::string kHeadingsAll =
-    Cols({{7, "COMPANY"}, {29, "TRANSACTION"}, {47, "DATE"}, {62, "SHARES"}, {77, "PRICE"},
-          {93, "BASIS"}, {107, "PROCEEDS"}, {120, "PROFIT/LOSS"}});
-const std::string kHeadingsSales =
-    Cols({{7, "COMPANY"}, {29, "TERM"}, {47, "DATE"}, {62, "SHARES"}, {77, "PRICE"},
-          {93, "BASIS"}, {107, "PROCEEDS"}, {120, "PROFIT/LOSS"}});
+const std::string kHeadingsAll = Cols({{7, "COMPANY"},
+                                       {29, "TRANSACTION"},
+                                       {47, "DATE"},
+                                       {62, "SHARES"},
+                                       {77, "PRICE"},
+                                       {93, "BASIS"},
+                                       {107, "PROCEEDS"},
+                                       {120, "PROFIT/LOSS"}});
+const std::string kHeadingsSales = Cols({{7, "COMPANY"},
+                                         {29, "TERM"},
+                                         {47, "DATE"},
+                                         {62, "SHARES"},
+                                         {77, "PRICE"},
+                                         {93, "BASIS"},
+                                         {107, "PROCEEDS"},
+                                         {120, "PROFIT/LOSS"}});
 const std::string kDashes = Cols({{103, std::string(12, '-')}, {119, std::string(12, '-')}});
 
 std::string Totals(int col, const std::string& label, const std::string& proceeds,
@@ -174,7 +184,10 @@ TEST_F(TransactionReportsTest, ColumnsOfOneLineOfEachType) {
                       {85, R("$202.00")},
                       {101, R("$235.00")},
                       {117, R("$33.00")}}),
-                Cols({{2, kName}, {29, "RECEIVE"}, {44, "03/01/1999"}, {55, R("2.0000")},
+                Cols({{2, kName},
+                      {29, "RECEIVE"},
+                      {44, "03/01/1999"},
+                      {55, R("2.0000")},
                       {85, R("$100.00")}}),
                 Cols({{2, kName},
                       {29, "DISPOSE"},
@@ -238,10 +251,10 @@ TEST_F(TransactionReportsTest, EdgeCasesOfTheListings) {
       {"a profit of exactly 0 is listed under PROFITS; a loss under LOSSES",
        {Sale(d1, 10, 5, 50, 0, 'S'), Sale(d2, 10, 4, 45, -5, 'L')},
        4,
-       {line("SHORT TERM", "03/01/1999", "10.0000", "5.0000", "$50.00", "$50.00", "$0.00"),
-        kDashes, Totals(29, "PROFITS", "$50.00", "$0.00"), "", "",
-        line("LONG TERM", "04/01/1999", "10.0000", "4.0000", "$45.00", "$40.00", "-$5.00"),
-        kDashes, Totals(29, "LOSSES", "$40.00", "-$5.00"), "",
+       {line("SHORT TERM", "03/01/1999", "10.0000", "5.0000", "$50.00", "$50.00", "$0.00"), kDashes,
+        Totals(29, "PROFITS", "$50.00", "$0.00"), "", "",
+        line("LONG TERM", "04/01/1999", "10.0000", "4.0000", "$45.00", "$40.00", "-$5.00"), kDashes,
+        Totals(29, "LOSSES", "$40.00", "-$5.00"), "",
         Totals(5, "GRAND TOTAL", "$90.00", "-$5.00")}},
       {"without a blank term there is no ????? section; empty terms total 0",
        {Sale(d1, 1, 10, 8, 2, 'L')},
@@ -254,12 +267,26 @@ TEST_F(TransactionReportsTest, EdgeCasesOfTheListings) {
       {"a blank term letter is listed as ????? TERM in its own section before the grand total",
        {Sale(d1, 1, 10, 8, 2, 'M'), Sale(d2, 2, 10, 16, 4, ' ')},
        5,
-       {"", kDashes, Totals(29, "SHORT TERM TOTAL", "$0.00", "$0.00"), "", "",
+       {"",
+        kDashes,
+        Totals(29, "SHORT TERM TOTAL", "$0.00", "$0.00"),
+        "",
+        "",
         line("MEDIUM TERM", "03/01/1999", "1.0000", "10.0000", "$8.00", "$10.00", "$2.00"),
-        kDashes, Totals(29, "MEDIUM TERM TOTAL", "$10.00", "$2.00"), "", "", "", kDashes,
-        Totals(29, "LONG TERM TOTAL", "$0.00", "$0.00"), "", "",
+        kDashes,
+        Totals(29, "MEDIUM TERM TOTAL", "$10.00", "$2.00"),
+        "",
+        "",
+        "",
+        kDashes,
+        Totals(29, "LONG TERM TOTAL", "$0.00", "$0.00"),
+        "",
+        "",
         line("????? TERM", "04/01/1999", "2.0000", "10.0000", "$16.00", "$20.00", "$4.00"),
-        kDashes, Totals(29, "????? TERM TOTAL", "$20.00", "$4.00"), "", "",
+        kDashes,
+        Totals(29, "????? TERM TOTAL", "$20.00", "$4.00"),
+        "",
+        "",
         Totals(29, "GRAND TOTAL", "$30.00", "$6.00")}},
       {"a BUY at price 0 leaves the price empty, a SELL at price 0 shows it",
        {Log(store::kBuy, d1, 5, 0, 0), Sale(d2, 5, 0, 10, -10, 'S')},
@@ -270,7 +297,10 @@ TEST_F(TransactionReportsTest, EdgeCasesOfTheListings) {
       {"a RECEIVE of 0 shares leaves the shares empty; INCREASE BASIS shows its basis only",
        {Log(store::kReceive, d1, 0, 12, 30), Log(store::kIncreaseBasis, d2, 0, 0, 4)},
        2,
-       {Cols({{2, kName}, {29, "RECEIVE"}, {44, "03/01/1999"}, {69, R("12.0000")},
+       {Cols({{2, kName},
+              {29, "RECEIVE"},
+              {44, "03/01/1999"},
+              {69, R("12.0000")},
               {85, R("$30.00")}}),
         Cols({{2, kName}, {29, "INCREASE BASIS"}, {44, "04/01/1999"}, {85, R("$4.00")}}), kDashes,
         Totals(29, "TOTALS", "$0.00", "$0.00")}},
@@ -313,8 +343,9 @@ TEST_F(TransactionReportsTest, SummaryScreenCountsAndSums) {
   LogRecord dividend = Log(store::kCashDividend, Day(7, 1, 1999), 0, 0, 0);
   dividend.profit_or_dividend = 500;
   dividend.commission = 50;
-  AddSecurity("ACME WIDGETS", "ACME",
-              {before, buy1, buy2, dividend, Sale(Day(8, 1, 1999), 5, 30, 67, 80, 'S', 2, 1), after});
+  AddSecurity(
+      "ACME WIDGETS", "ACME",
+      {before, buy1, buy2, dividend, Sale(Day(8, 1, 1999), 5, 30, 67, 80, 'S', 2, 1), after});
   AddSecurity("BETA CORP", "BETA",
               {Log(store::kReceive, Day(2, 1, 1999), 3, 0, 30),
                Log(store::kDispose, Day(3, 1, 1999), 1, 0, 10),
@@ -353,8 +384,10 @@ TEST_F(TransactionReportsTest, SummaryScreenCountsAndSums) {
 // Date order is the exchange sort's over the whole list; company order is
 // stock by stock, each in file order.
 TEST_F(TransactionReportsTest, DateOrderAndCompanyOrder) {
-  AddSecurity("ALPHA", "A", {Log(store::kBuy, Day(1, 1, 1999), 1), Log(store::kBuy, Day(3, 1, 1999), 2)});
-  AddSecurity("BRAVO", "B", {Log(store::kBuy, Day(2, 1, 1999), 3), Log(store::kBuy, Day(3, 1, 1999), 4)});
+  AddSecurity("ALPHA", "A",
+              {Log(store::kBuy, Day(1, 1, 1999), 1), Log(store::kBuy, Day(3, 1, 1999), 2)});
+  AddSecurity("BRAVO", "B",
+              {Log(store::kBuy, Day(2, 1, 1999), 3), Log(store::kBuy, Day(3, 1, 1999), 4)});
   auto order = [&] {
     std::string shares;
     for (const std::string& l : Body(kHeadingsAll)) {
@@ -378,14 +411,17 @@ TEST_F(TransactionReportsTest, DateOrderAndCompanyOrder) {
 // break, "PAGE 2" and the headings. The report file has its headings once.
 TEST_F(TransactionReportsTest, PrinterPageBreaksAndTheReportFilesSingleHeading) {
   std::vector<LogRecord> logs;
-  for (int k = 0; k < 60; ++k) logs.push_back(Log(store::kBuy, Day(1 + k % 12, 1 + k / 12, 1999), 1, 2, 2));
+  for (int k = 0; k < 60; ++k)
+    logs.push_back(Log(store::kBuy, Day(1 + k % 12, 1 + k / 12, 1999), 1, 2, 2));
   AddSecurity("ACME WIDGETS", "ACME", logs);
   ToPrinter();
   RunReport(2, {Char('C'), kKeyEnter, Char('N')});
   const std::string out = Text("LPT1.PRN");
   const std::string headings = "\x0F\r\n" + kHeadingsAll + "\r\n\r\n";
-  const std::string title = Cols({{10, "TRANSACTIONS FROM 01/02/1900 TO 12/31/2026 LISTED BY COMPANY"}});
-  ASSERT_EQ(out.substr(0, 3 + title.size() + 2 + headings.size()), "\x12\r\n" + title + "\r\n" + headings);
+  const std::string title =
+      Cols({{10, "TRANSACTIONS FROM 01/02/1900 TO 12/31/2026 LISTED BY COMPANY"}});
+  ASSERT_EQ(out.substr(0, 3 + title.size() + 2 + headings.size()),
+            "\x12\r\n" + title + "\r\n" + headings);
   const size_t eject = out.find('\x0C');
   ASSERT_NE(eject, std::string::npos);
   const std::string page1 = out.substr(0, eject);
