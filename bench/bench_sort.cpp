@@ -1,6 +1,7 @@
 // Sorting the report entry list by date key: SortReportEntries on lists of
-// 1,000, 10,000 and 30,000 entries collected as the reports collect them,
-// against the exchange procedure written out step by step on whole entries.
+// 1,000 to 1,000,000 entries collected as the reports collect them, and on
+// lists in random order and with every key equal, against the exchange
+// procedure written out step by step on whole entries (up to 30,000).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "reports/sort.h"
 #include "program.h"
+#include "reports/sort.h"
 
 namespace {
 
@@ -55,7 +56,43 @@ void BM_SortReportEntries(benchmark::State& state) {
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_SortReportEntries)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortReportEntries)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// The same sort on lists of other shapes: random order over 1990 to 2026,
+// and every key equal (the longest run of passes the procedure can make).
+void BM_SortReportEntriesShapes(benchmark::State& state) {
+  const int count = int(state.range(0));
+  std::vector<reports::ReportEntry> collected;
+  std::mt19937 rng{7};
+  for (int32_t i = 0; i < count; ++i) {
+    char key[16];
+    if (state.range(1) == 0)
+      std::snprintf(key, sizeof key, "%04d%02d%02d", 1990 + int(rng() % 37), 1 + int(rng() % 12),
+                    1 + int(rng() % 28));
+    else
+      std::snprintf(key, sizeof key, "19990301");
+    collected.push_back({1 + i / 500, 1 + i % 500, key});
+  }
+  Program p;
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.selection.entries = collected;
+    state.ResumeTiming();
+    reports::SortReportEntries(p);
+    benchmark::DoNotOptimize(p.selection.entries.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_SortReportEntriesShapes)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The procedure as the reports describe it, exchanging whole entries.
 void ExchangeSortAsWritten(std::vector<reports::ReportEntry>& e) {

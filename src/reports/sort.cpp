@@ -1,14 +1,43 @@
-// The exchange sort of the report entry list, run on one 64-bit word per
-// entry: the rank of its key in the high half (equal keys, equal ranks; ranks
-// compare as the keys do) and its place in the list in the low half (the
-// entry count is a 16-bit number, so a place always fits). Each pass is the
-// exchange pass itself, written with the entry being carried to the right
-// held aside instead of exchanged step by step: the same order, pass for
-// pass, with one load and one store a step.
+// The exchange sort of the report entry list, computed without running its
+// passes. The passes move keys exactly as a plain bubble sort does (exchanging
+// two equal keys leaves the sequence of keys as it was), so where each key
+// value ends and how many passes there are follow from the keys alone; what
+// the exchanges of equal keys add is the order inside each group of equal
+// keys, and that order follows from a few numbers per entry:
+//
+//  - g(x), the number of earlier entries with a strictly greater key. While
+//    something greater stands before x, each pass carries one greater entry
+//    over it: x moves one place left a pass, and after g(x) passes nothing
+//    greater stands before it any more.
+//  - The limit of each pass. Write K for the keys in sorted order. Before
+//    pass t + 1 the entries that still have something greater before them
+//    stand at their first place minus t, and everything after the last of
+//    them is K itself, in place. A pass exchanges at place i exactly when the
+//    entry at i + 1 has a key no greater than some key before it, so its last
+//    exchange is at J - 1, where J is the larger of the place of the last
+//    entry with g > t and the last place j <= the limit with K[j] = K[j - 1].
+//    J = 0 means a pass without exchanges: the end.
+//  - Inside the group of one key, whose final places are s to e: call its
+//    members with nothing greater before them the queue, in the order they
+//    stand (they stand before every greater key, and in place order). In a
+//    pass the first of them is carried over the others that the pass reaches:
+//    all of them while the limit lies beyond e, else those up to the limit,
+//    which then are exactly places s to the limit. So the front of the queue
+//    moves to its back, or to place (limit - s + 1) of it; after pass t the
+//    members with g = t join the queue at its back. When the passes end, the
+//    queue is the group's order.
+//
+// While the limit lies beyond e the queue only turns and grows at its back;
+// those turns are counted rather than made, and each group of joining
+// members is placed with a Fenwick tree over the group's final places. After
+// that the limits fall through the group's places one pass at a time, and
+// the member carried in each such pass is the next one of the queue. Each
+// step is O(log n) or less per entry: O(n log n) in all.
 #include "reports/sort.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 
 #include "console/keyboard.h"
@@ -18,67 +47,205 @@ namespace reports {
 
 namespace {
 
-constexpr uint64_t kRankBits = ~uint64_t{0xFFFFFFFF};
-constexpr uint64_t kPlaceBits = 0xFFFFFFFF;
-
-std::vector<uint64_t> RankedPlaces(const std::vector<ReportEntry>& entries) {
-  const size_t n = entries.size();
-  std::vector<uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(),
-            [&](uint32_t a, uint32_t b) { return entries[a].date_key < entries[b].date_key; });
-  std::vector<uint64_t> words(n);
-  uint64_t rank = 0;
-  for (size_t k = 0; k < n; ++k) {
-    if (k > 0 && entries[order[k - 1]].date_key != entries[order[k]].date_key) ++rank;
-    words[order[k]] = (rank << 32) | order[k];
+// Counts over places 0 .. n - 1: add one, sum of a prefix, and find the
+// place of the k-th counted one.
+class Fenwick {
+ public:
+  explicit Fenwick(size_t n) : tree_(n + 1, 0) {}
+  void Reset(size_t n, uint32_t value) {  // every place counts value
+    size_ = n;
+    for (size_t i = 1; i <= n; ++i) tree_[i] = value * uint32_t(i & (~i + 1));
+    for (step_ = 1; step_ * 2 <= n; step_ *= 2) {
+    }
   }
-  return words;
+  void Add(size_t place, int32_t delta) {
+    for (size_t i = place + 1; i <= size_; i += i & (~i + 1)) tree_[i] += uint32_t(delta);
+  }
+  uint32_t Prefix(size_t count) const {  // places 0 .. count - 1
+    uint32_t sum = 0;
+    for (size_t i = count; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+    return sum;
+  }
+  size_t Find(uint32_t k) const {  // the place of the k-th (from 1) counted one
+    size_t pos = 0;
+    for (size_t step = step_; step > 0; step /= 2) {
+      if (pos + step <= size_ && tree_[pos + step] < k) {
+        pos += step;
+        k -= tree_[pos];
+      }
+    }
+    return pos;
+  }
+
+ private:
+  std::vector<uint32_t> tree_;
+  size_t size_ = 0;
+  size_t step_ = 1;
+};
+
+// The first eight bytes of a key, big-endian, zero-padded: keys whose words
+// differ compare as their words do.
+uint64_t Word(const std::string& key) {
+  uint8_t b[8] = {};
+  std::memcpy(b, key.data(), std::min<size_t>(8, key.size()));
+  uint64_t w = 0;
+  for (uint8_t x : b) w = (w << 8) | x;
+  return w;
 }
 
-// The passes over words[0 .. limit - 1]. A pass compares each carried word
-// with the next: when the carried key is greater or equal, the next word
-// takes the carried one's place and the carried word goes on; otherwise the
-// carried word stays and the next one is carried. The next pass ends at the
-// last exchange. A pass cannot exchange below one place before the previous
-// pass's first exchange (everything there still rises strictly), so each
-// pass starts there.
-void ExchangePasses(std::vector<uint64_t>& words) {
-  size_t limit = words.size();
-  size_t start = 0;
-  while (limit >= 2) {
-    size_t i = start;
-    while (i + 1 < limit && (words[i] & kRankBits) < (words[i + 1] & kRankBits)) ++i;
-    if (i + 1 >= limit) break;  // a pass without an exchange: sorted
-    const size_t first = i;
-    uint64_t carried = words[i];
-    size_t last = 0;
-    for (; i + 1 < limit; ++i) {
-      const uint64_t next = words[i + 1];
-      // Comparing with the next word's rank alone makes >= hold for equal
-      // keys. Half of the outcomes go each way, so ask for a branch-free
-      // selection rather than a jump that would be mispredicted.
-      const bool exchange =
-          __builtin_expect_with_probability(carried >= (next & kRankBits), 1, 0.5);
-      words[i] = exchange ? next : carried;
-      carried = exchange ? carried : next;
-      last = exchange ? i + 1 : last;
-    }
-    words[limit - 1] = carried;
-    limit = last;
-    start = first > 0 ? first - 1 : 0;
+// For each final place, the index of the entry that the exchange sort puts
+// there.
+std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries) {
+  const size_t n = entries.size();
+  std::vector<uint32_t> result(n);
+  std::iota(result.begin(), result.end(), 0u);
+  if (n < 2) return result;
+
+  // Ranks of the keys: equal keys, equal ranks; ranks compare as keys do.
+  std::vector<uint64_t> words(n);
+  bool short_keys = true;
+  for (size_t i = 0; i < n; ++i) {
+    words[i] = Word(entries[i].date_key);
+    short_keys = short_keys && entries[i].date_key.size() <= 8;
   }
+  std::vector<uint32_t> by_key(n);
+  std::iota(by_key.begin(), by_key.end(), 0u);
+  auto less = [&](uint32_t a, uint32_t b) {
+    if (words[a] != words[b]) return words[a] < words[b];
+    if (short_keys) return entries[a].date_key.size() < entries[b].date_key.size();
+    return entries[a].date_key < entries[b].date_key;
+  };
+  std::sort(by_key.begin(), by_key.end(), less);
+  std::vector<uint32_t> rank(n);
+  std::vector<uint32_t> group_start;  // the first final place (0-based) of each rank
+  for (size_t k = 0; k < n; ++k) {
+    if (k == 0 || less(by_key[k - 1], by_key[k])) group_start.push_back(uint32_t(k));
+    rank[by_key[k]] = uint32_t(group_start.size() - 1);
+  }
+  const size_t groups = group_start.size();
+  group_start.push_back(uint32_t(n));
+
+  // g: earlier entries with a greater key.
+  std::vector<uint32_t> g(n);
+  uint32_t max_g = 0;
+  {
+    Fenwick seen(groups);
+    seen.Reset(groups, 0);
+    for (size_t i = 0; i < n; ++i) {
+      g[i] = uint32_t(i) - seen.Prefix(rank[i] + 1);
+      seen.Add(rank[i], 1);
+      max_g = std::max(max_g, g[i]);
+    }
+  }
+
+  // The limit of every pass that exchanges. last_after[t]: the largest
+  // first place (1-based) of an entry with g > t, 0 when none.
+  std::vector<uint32_t> last_after(size_t(max_g) + 1, 0);
+  for (size_t i = 0; i < n; ++i) {
+    if (g[i] > 0) last_after[g[i] - 1] = std::max(last_after[g[i] - 1], uint32_t(i + 1));
+  }
+  for (size_t t = max_g; t-- > 0;) last_after[t] = std::max(last_after[t], last_after[t + 1]);
+  // twin_up_to[j]: the last place i <= j (1-based) with K[i] = K[i - 1], 0 when none.
+  std::vector<uint32_t> twin_up_to(n + 1, 0);
+  for (size_t j = 2; j <= n; ++j)
+    twin_up_to[j] = rank[by_key[j - 1]] == rank[by_key[j - 2]] ? uint32_t(j) : twin_up_to[j - 1];
+  std::vector<uint32_t> limits;  // limits[t - 1]: the limit of pass t; falling
+  for (size_t limit = n, t = 0;; ++t) {
+    const uint32_t moving = t < max_g && last_after[t] > 0 ? last_after[t] - uint32_t(t) : 0;
+    const uint32_t j = std::max(moving, twin_up_to[std::min(limit, n)]);
+    if (j == 0) break;
+    limits.push_back(uint32_t(limit));
+    limit = j - 1;
+  }
+
+  // The members of each key in the order they join the queue: by g, then
+  // by first place (two stable counting passes).
+  std::vector<uint32_t> order(n), joining(n);
+  {
+    std::vector<uint32_t> count(size_t(max_g) + 2, 0);
+    for (size_t i = 0; i < n; ++i) ++count[g[i] + 1];
+    for (size_t v = 1; v < count.size(); ++v) count[v] += count[v - 1];
+    for (size_t i = 0; i < n; ++i) order[count[g[i]]++] = uint32_t(i);
+    std::vector<uint32_t> next(group_start.begin(), group_start.end() - 1);
+    for (uint32_t i : order) joining[next[rank[i]]++] = i;
+  }
+
+  Fenwick free_places(n);
+  std::vector<uint32_t> queue(n), placed(n);
+  struct Join {
+    uint32_t at;     // index in the queue's array before which the members go
+    uint32_t first;  // their first index in `joining`
+    uint32_t count;
+  };
+  std::vector<Join> joins;
+  for (size_t r = 0; r < groups; ++r) {
+    const uint32_t s0 = group_start[r];
+    const uint32_t c = group_start[r + 1] - s0;
+    const uint32_t* members = joining.data() + s0;
+    if (c == 1) {
+      result[s0] = members[0];
+      continue;
+    }
+    const uint32_t s = s0 + 1, e = s0 + c;  // final places, 1-based
+    // Passes 1 .. turns have their limit beyond e.
+    const size_t turns = size_t(
+        std::partition_point(limits.begin(), limits.end(), [&](uint32_t l) { return l > e; }) -
+        limits.begin());
+
+    // The queue as an array read from its front index on, round the end:
+    // a turn moves the front index on; members that join go in just before
+    // the front. Only the sizes are followed here.
+    joins.clear();
+    uint32_t size = 0, front = 0;
+    size_t done = 0;  // passes counted so far
+    for (uint32_t k = 0; k < c;) {
+      const uint32_t t = g[members[k]];
+      uint32_t m = k;
+      while (m < c && g[members[m]] == t) ++m;
+      if (size > 0) front = uint32_t((front + (t - done)) % size);
+      done = t;
+      joins.push_back({front, k, m - k});
+      size += m - k;
+      front = (front + (m - k)) % size;
+      k = m;
+    }
+    if (turns > done) front = uint32_t((front + (turns - done)) % size);
+
+    // Where each member stands in the final array: the latest to join are
+    // placed first, each taking the free place at its index.
+    free_places.Reset(c, 1);
+    for (size_t j = joins.size(); j-- > 0;) {
+      const Join& join = joins[j];
+      for (uint32_t k = 0; k < join.count; ++k) {
+        const size_t place = free_places.Find(join.at + 1);
+        free_places.Add(place, -1);
+        placed[place] = members[join.first + k];
+      }
+    }
+    for (uint32_t k = 0; k < c; ++k) queue[k] = placed[(front + k) % c];
+
+    // The limits inside the group: the member carried in each such pass
+    // goes to place (limit - s + 1) and stays there; the members never
+    // carried fill the other places in their order.
+    std::fill(placed.begin(), placed.begin() + c, UINT32_MAX);
+    uint32_t carried = 0;
+    for (size_t t = turns; t < limits.size() && limits[t] >= s + 1; ++t)
+      placed[limits[t] - s] = queue[carried++];
+    for (uint32_t k = 0, next = carried; k < c; ++k) {
+      result[s0 + k] = placed[k] != UINT32_MAX ? placed[k] : queue[next++];
+    }
+  }
+  return result;
 }
 
 }  // namespace
 
 void SortByDateKey(std::vector<ReportEntry>& entries) {
   if (entries.size() < 2) return;
-  std::vector<uint64_t> words = RankedPlaces(entries);
-  ExchangePasses(words);
+  const std::vector<uint32_t> order = ExchangeSortOrder(entries);
   std::vector<ReportEntry> sorted;
   sorted.reserve(entries.size());
-  for (uint64_t w : words) sorted.push_back(std::move(entries[w & kPlaceBits]));
+  for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
   entries.swap(sorted);
 }
 

@@ -2,7 +2,8 @@
 // exchange sort: passes from the first entry, each exchanging neighbours
 // whose keys are greater or equal (so equal keys move too) and each ending at
 // the previous pass's last exchange. Invariant: the result is exactly that
-// order for every list, ties included (keys A, A, A come out 3, 2, 1).
+// order for every list, ties included (keys A, A, A come out 3, 2, 1),
+// found in O(n log n) without running the passes.
 #pragma once
 
 #include <vector>

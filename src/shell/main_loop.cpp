@@ -16,6 +16,7 @@
 #include "reports/history.h"
 #include "reports/portfolio_summary.h"
 #include "reports/printer_select.h"
+#include "reports/transaction_reports.h"
 #include "shell/menu.h"
 #include "shell/print_loops.h"
 
@@ -159,6 +160,25 @@ void RunMainLoop(Program& p) {
       case 21:
         reports::PortfolioReports(p);
         break;
+      case 22:
+        reports::TransactionReports(p);
+        break;
+      case 23:
+        reports::DividendReports(p);
+        break;
+      case 24:
+        reports::HistoryReports(p);
+        break;
+      case 31:
+      case 32:
+        PrintAllStocks(p, choice == 31);
+        break;
+      case 33:
+        PrintOneStockAtATime(p);
+        break;
+      case 34:
+        reports::SelectPrinter(p);
+        break;
       case 41:
         PickStock(p, "CHANGE");
         if (p.con.keys.abort) break;
@@ -172,22 +192,6 @@ void RunMainLoop(Program& p) {
           ReadCurrentStock(p);
           entry::DefineStock(p, entry::kChangeStock);
         }
-        break;
-      case 24:
-        reports::HistoryReports(p);
-        break;
-      case 31:
-      case 32:
-        PrintAllStocks(p, choice == 31);
-        break;
-      case 33:
-        PrintOneStockAtATime(p);
-        break;
-      case 23:
-        reports::DividendReports(p);
-        break;
-      case 34:
-        reports::SelectPrinter(p);
         break;
       case 51:
         DeleteOneTransaction(p);

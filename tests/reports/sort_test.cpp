@@ -1,12 +1,16 @@
 // The report entry sort: the order of the exchange procedure, ties included,
 // checked on fixed cases and, against a word-for-word copy of the procedure
-// kept here, on many random lists with heavy ties.
+// kept here, on every list of up to 9 entries over 1 to 4 key values and on
+// random lists of every shape up to 2,000 entries.
 #include "reports/sort.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <utility>
@@ -150,6 +154,118 @@ TEST(SortByDateKey, SameOrderAsTheProcedureOnRandomLists) {
     }
   }
 }
+
+// Sorts the keys both ways; true when the two agree entry for entry.
+bool SameAsProcedure(const std::vector<std::string>& keys) {
+  std::vector<ReportEntry> entries = Entries(keys);
+  SortByDateKey(entries);
+  std::vector<ReportEntry> list = Entries(keys);
+  list.insert(list.begin(), ReportEntry{});
+  ExchangeSortAsWritten(list);
+  list.erase(list.begin());
+  if (entries.size() != list.size()) return false;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (entries[i].stock_number != list[i].stock_number ||
+        entries[i].log_number != list[i].log_number || entries[i].date_key != list[i].date_key)
+      return false;
+  }
+  return true;
+}
+
+// Every list of 0 to 9 entries whose keys are drawn from 1 to 4 values
+// (with 4 values every list over fewer values is among them too).
+TEST(SortByDateKey, SameOrderAsTheProcedureOnEveryShortList) {
+  const std::string values[] = {"19990101", "19990102", "20000101", "20260101"};
+  long lists = 0, differences = 0;
+  for (int size = 0; size <= 9; ++size) {
+    std::vector<int> digits(size_t(size), 0);
+    for (;;) {
+      std::vector<std::string> keys;
+      for (int d : digits) keys.push_back(values[d]);
+      ++lists;
+      if (!SameAsProcedure(keys)) {
+        if (++differences <= 5) ADD_FAILURE() << "keys: " << Describe(keys);
+      }
+      int k = 0;
+      while (k < size && ++digits[size_t(k)] == 4) digits[size_t(k++)] = 0;
+      if (k == size) break;
+    }
+  }
+  EXPECT_EQ(lists, (1 + 4 + 16 + 64 + 256 + 1024 + 4096 + 16384 + 65536 + 262144));
+  EXPECT_EQ(differences, 0);
+}
+
+// Random lists of every shape from all keys equal to all keys different:
+// random, sorted, reversed, runs of sorted and of reversed keys, a sorted
+// list with a few entries moved, and the stock-by-stock order the reports
+// collect, at sizes from 0 to 2,000. One test per shape, so they run side by
+// side.
+enum Shape { kRandom, kSorted, kReversed, kRuns, kReversedRuns, kNearlySorted, kCollected };
+
+class SortShapes : public testing::TestWithParam<int> {};
+
+TEST_P(SortShapes, SameOrderAsTheProcedure) {
+  const int shape = GetParam();
+  std::mt19937 rng(20261224u + unsigned(shape));
+  auto pick = [&](int n) { return n <= 1 ? 0 : int(rng() % unsigned(n)); };
+  auto key = [](int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08d", v);
+    return std::string(buf);
+  };
+  std::vector<int> sizes = {0, 1, 2, 3, 11, 12, 31, 64, 127, 500, 999, 1000, 1999, 2000};
+  for (int k = 0; k < 10; ++k) sizes.push_back(pick(2001));
+  for (int size : sizes) {
+    // distinct values: 1 (all equal), a few, about sqrt(n), n/2, n (all different)
+    for (int distinct : {1, 2, 3, 5, std::max(1, int(std::sqrt(double(size)))),
+                         std::max(1, size / 2), std::max(1, size)}) {
+      std::vector<int> v(static_cast<size_t>(size));
+      for (int& x : v) x = pick(distinct);
+      if (distinct == size && shape != kCollected) std::iota(v.begin(), v.end(), 0);
+      switch (shape) {
+        case kRandom:
+          std::shuffle(v.begin(), v.end(), rng);
+          break;
+        case kSorted:
+          std::sort(v.begin(), v.end());
+          break;
+        case kReversed:
+          std::sort(v.rbegin(), v.rend());
+          break;
+        case kRuns:
+        case kReversedRuns:
+          std::shuffle(v.begin(), v.end(), rng);
+          for (size_t at = 0; at < v.size();) {
+            const size_t len = std::min(v.size() - at, size_t(1 + pick(40)));
+            if (shape == kRuns)
+              std::sort(v.begin() + long(at), v.begin() + long(at + len));
+            else
+              std::sort(v.begin() + long(at), v.begin() + long(at + len), std::greater<int>());
+            at += len;
+          }
+          break;
+        case kNearlySorted:
+          std::sort(v.begin(), v.end());
+          for (int m = 0; m < 1 + size / 50 && size > 1; ++m)
+            std::swap(v[size_t(pick(size))], v[size_t(pick(size))]);
+          break;
+        default:  // stock by stock, each stock's logs in date order
+          for (size_t at = 0; at < v.size();) {
+            const size_t len = std::min(v.size() - at, size_t(1 + pick(300)));
+            std::sort(v.begin() + long(at), v.begin() + long(at + len));
+            at += len;
+          }
+          break;
+      }
+      std::vector<std::string> keys;
+      for (int x : v) keys.push_back(key(x));
+      ASSERT_TRUE(SameAsProcedure(keys)) << "size " << size << ", " << distinct << " values";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SortByDateKey, SortShapes,
+                         testing::Range(int(kRandom), int(kCollected) + 1));
 
 class SortReportEntriesTest : public testing_support::ProgramTest {};
 

@@ -1,0 +1,470 @@
+// The transaction reports: the selection (report menu, date range, sort
+// prompt, title), the two collection passes (count, then fill the exactly
+// sized report entry list), the sort for date order, the listing with its
+// totals and, after the listings by date or company, the summary screen.
+//
+// The collection pass keeps what a listing line shows of each listed log, so
+// the writing pass reads no file again: in date order the securities change
+// from one entry to the next, and reading them again would cost a file open
+// and two reads a line for the same figures.
+#include "reports/transaction_reports.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/format.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/window.h"
+#include "program.h"
+#include "reports/printer_select.h"
+#include "reports/report_menu.h"
+#include "reports/report_writer.h"
+#include "reports/sort.h"
+#include "store/store.h"
+
+namespace reports {
+namespace {
+
+using console::Console;
+
+constexpr std::string_view kAmount = "$$#,###,###.##";
+constexpr std::string_view kQuantity = "#########.####";
+
+enum Item {
+  kSummary = 1,
+  kTransactionsByDateOrCompany = 2,
+  kSalesByDateOrCompany = 3,
+  kSalesByProfitAndLoss = 4,
+  kCapitalGains = 5,
+};
+
+// What a listing line shows of one log.
+struct ListedLog {
+  double shares = 0;
+  double price = 0;
+  double basis = 0;
+  double profit = 0;
+  float commission = 0;
+  float other_costs = 0;
+  store::PackedDate date;
+  int16_t type = 0;
+  char category = ' ';
+};
+
+// The figures of one run, all starting at zero.
+struct Totals {
+  std::array<double, 7> count{};  // [type 1..6]: number of logs
+  std::array<double, 7> basis{};  // [type 1..6]: sum of their basis
+  double proceeds = 0;            // of the sales
+  double profit = 0;              // of the sales
+  float commission = 0;
+  float other_costs = 0;
+};
+
+struct Run {
+  int item = 0;
+  bool date_order = false;
+  Totals totals;
+  std::vector<std::string> names;  // [stock number]: the company name, all 25 characters
+  // The listed logs in collection order, their log numbers, and for each
+  // stock number the index of its first listed log ([stock count + 1]: the end).
+  std::vector<ListedLog> listed;
+  std::vector<int32_t> listed_logs;
+  std::vector<size_t> first_listed;
+};
+
+bool IsSale(int type) {
+  return type == store::kSell;
+}
+
+double Proceeds(const ListedLog& l) {
+  return l.shares * l.price - double(l.commission) - double(l.other_costs);
+}
+
+std::string_view TermWord(char letter) {
+  switch (letter) {
+    case 'L':
+      return "LONG";
+    case 'S':
+      return "SHORT";
+    case 'M':
+      return "MEDIUM";
+    default:
+      return "?????";
+  }
+}
+
+// The "YYYYMMDD" date key of a log's date, as DateKey gives it for the
+// date's "MM/DD/YYYY" text (a damaged month or day keeps its number).
+std::string LogDateKey(store::PackedDate d) {
+  std::string key = "00000000";
+  auto put = [&](size_t pos, int n, int width) {
+    for (int i = width - 1; i >= 0; --i, n /= 10) key[pos + size_t(i)] = char('0' + n % 10);
+  };
+  put(0, d.Year(), 4);
+  put(4, d.Month(), 2);
+  put(6, d.Day(), 2);
+  return key;
+}
+
+void Status(Program& p, std::string_view word) {
+  Console& c = p.con;
+  console::PrintIn(c, c.screen.colours.status, 15, 37, word);
+  console::Present(c);
+}
+
+// Opens the log file of the current stock record; the logs to read are its
+// number of logs, but never more than the file holds (a damaged record may
+// claim more).
+int32_t OpenLogs(store::StoreState& s) {
+  const int32_t in_file = store::OpenLogFile(s);
+  return std::clamp<int32_t>(s.current_stock_record.number_of_logs, 0, in_file);
+}
+
+// Collect: count the listed logs, size the report entry list to them, then
+// fill it and add up the totals.
+void Collect(Program& p, Run& run) {
+  Status(p, "READING");
+  store::StoreState& s = p.store;
+  const ReportSelection& range = p.selection;
+  const bool only_sales = run.item != kTransactionsByDateOrCompany;
+  auto counts = [&](const store::LogRecord& l, std::string& key) {
+    if (l.type < store::kBuy || l.type > store::kReduceBasis) return false;
+    key = LogDateKey(l.date);
+    return key >= range.range_start_key && key <= range.range_end_key;
+  };
+  auto listed = [&](const store::LogRecord& l) {
+    return run.item != kSummary && (!only_sales || IsSale(l.type));
+  };
+
+  std::string key;
+  size_t count = 0;
+  if (run.item != kSummary) {
+    for (int32_t n = 1; n <= s.stock_count; ++n) {
+      store::ReadStock(s, n, s.current_stock_record);
+      const int32_t logs = OpenLogs(s);
+      for (int32_t k = 1; k <= logs; ++k) {
+        store::ReadLog(s, k, s.current_log_record);
+        if (counts(s.current_log_record, key) && listed(s.current_log_record)) ++count;
+      }
+    }
+  }
+  std::vector<ReportEntry>& entries = p.selection.entries;
+  entries.clear();
+  entries.shrink_to_fit();
+  entries.reserve(count);
+  run.listed.reserve(count);
+  run.listed_logs.reserve(count);
+  run.names.assign(size_t(s.stock_count) + 1, std::string());
+  run.first_listed.assign(size_t(s.stock_count) + 2, 0);
+
+  Totals& t = run.totals;
+  for (int32_t n = 1; n <= s.stock_count; ++n) {
+    store::ReadStock(s, n, s.current_stock_record);
+    run.names[size_t(n)] = s.current_stock_record.company_name.Str();
+    run.first_listed[size_t(n)] = run.listed.size();
+    const int32_t logs = OpenLogs(s);
+    for (int32_t k = 1; k <= logs; ++k) {
+      store::ReadLog(s, k, s.current_log_record);
+      const store::LogRecord& l = s.current_log_record;
+      if (!counts(l, key)) continue;
+      t.count[size_t(l.type)] += 1;
+      t.basis[size_t(l.type)] += l.basis;
+      ListedLog line{l.shares,      l.price, l.basis, l.profit_or_dividend, l.commission,
+                     l.other_costs, l.date,  l.type,  l.category.bytes[0]};
+      if (IsSale(l.type)) {
+        t.proceeds += Proceeds(line);
+        t.profit += l.profit_or_dividend;
+      }
+      t.commission += l.commission;
+      t.other_costs += l.other_costs;
+      if (!listed(l)) continue;
+      entries.push_back({n, k, key});
+      run.listed.push_back(line);
+      run.listed_logs.push_back(k);
+    }
+  }
+  run.first_listed[size_t(s.stock_count) + 1] = run.listed.size();
+}
+
+// The listing of the report entry list: page model, entries, totals blocks.
+class Listing {
+ public:
+  Listing(Program& p, Run& run, ReportWriter& w) : p_(p), run_(run), w_(w) {}
+
+  // The title and the first page's headings.
+  void Begin() {
+    w_.NormalPitch().EndLine();
+    w_.Centred(p_.report.report_title).EndLine();
+    StartPage();
+  }
+
+  void StartPage() {
+    if (first_page_) {
+      first_page_ = false;
+      Headings();
+      w_.line_counter = 6;  // the page number stands at 1 until the next page
+      return;
+    }
+    if (w_.NewPage()) Headings();
+  }
+
+  // The listed log of entry i (from 0) of the report entry list.
+  const ListedLog& LogOf(size_t i) const {
+    const ReportEntry& e = p_.selection.entries[i];
+    const size_t from = run_.first_listed[size_t(e.stock_number)];
+    const size_t to = run_.first_listed[size_t(e.stock_number) + 1];
+    const auto it = std::lower_bound(run_.listed_logs.begin() + long(from),
+                                     run_.listed_logs.begin() + long(to), e.log_number);
+    return run_.listed[size_t(it - run_.listed_logs.begin())];
+  }
+
+  void Entry(size_t i, const ListedLog& l) {
+    if (w_.PageFull(59)) StartPage();
+    const ReportEntry& e = p_.selection.entries[i];
+    w_.Text(2, run_.names[size_t(e.stock_number)]);
+    if (run_.item == kTransactionsByDateOrCompany)
+      w_.Text(29, p_.tables.type_names[size_t(l.type)]);
+    else
+      w_.Text(29, TermWord(l.category)).Text(" TERM");
+    w_.Text(44, console::FormatDate(l.date));
+    if (l.shares != 0) w_.Number(55, kQuantity, l.shares);
+    if (l.price > 0 || (l.price == 0 && IsSale(l.type))) w_.Number(69, kQuantity, l.price);
+    if (l.basis != 0) w_.Number(85, kAmount, l.basis);
+    if (IsSale(l.type)) w_.Number(101, kAmount, Proceeds(l)).Number(117, kAmount, l.profit);
+    ++w_.line_counter;
+  }
+
+  void TotalsBlock(std::string_view label, double proceeds, double profit) {
+    w_.EndLine();
+    w_.Repeat(103, '-', 12).Repeat(119, '-', 12);
+    w_.Text(29, label).Number(101, kAmount, proceeds).Number(117, kAmount, profit);
+  }
+
+  void End() { w_.NormalPitch().EndLine().PageEject(); }
+
+ private:
+  void Headings() {
+    w_.CompressedPitch().EndLine();
+    w_.Text(7, "COMPANY");
+    w_.Text(29, run_.item == kTransactionsByDateOrCompany ? "TRANSACTION" : "TERM");
+    w_.Text(47, "DATE").Text(62, "SHARES").Text(77, "PRICE").Text(93, "BASIS");
+    w_.Text(107, "PROCEEDS").Text(120, "PROFIT/LOSS").EndLine();
+    w_.EndLine();
+  }
+
+  Program& p_;
+  Run& run_;
+  ReportWriter& w_;
+  bool first_page_ = true;
+};
+
+// Items 2 and 3: every entry, then the totals. False when the report was
+// stopped (ESCAPE waiting, or the output failed).
+bool WriteListing(Listing& listing, ReportWriter& w, const Run& run, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const ListedLog& l = listing.LogOf(i);
+    if (w.ShouldStop()) return false;
+    listing.Entry(i, l);
+  }
+  if (w.PageFull(58)) listing.StartPage();
+  listing.TotalsBlock("TOTALS", run.totals.proceeds, run.totals.profit);
+  listing.End();
+  return !w.Failed();
+}
+
+// Items 4 and 5: the sales in sections (profits and losses, or the holding
+// terms), each with its totals, then the grand total.
+bool WriteSections(Listing& listing, ReportWriter& w, const Run& run, size_t count) {
+  const bool terms = run.item == kCapitalGains;
+  const std::vector<std::string_view> words =
+      terms ? std::vector<std::string_view>{"SHORT", "MEDIUM", "LONG", "?????"}
+            : std::vector<std::string_view>{"PROFITS", "LOSSES"};
+  double section_proceeds = 0, section_profit = 0;
+  double earlier_proceeds = 0, earlier_profit = 0;
+  bool unclassified = false;
+  for (size_t pass = 1; pass <= words.size(); ++pass) {
+    if (pass > 1) {
+      earlier_proceeds += section_proceeds;
+      earlier_profit += section_profit;
+    }
+    section_proceeds = 0;
+    section_profit = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const ListedLog& l = listing.LogOf(i);
+      if (w.ShouldStop()) return false;
+      bool belongs;
+      if (!terms) {
+        // A profit or loss that is not a number (a damaged record) counts
+        // as a loss, so that every sale is listed once.
+        belongs = (l.profit >= 0) == (pass == 1);
+      } else if (pass <= 3) {
+        belongs = l.category == "SML"[pass - 1];
+      } else {
+        belongs = l.category != 'S' && l.category != 'M' && l.category != 'L';
+        unclassified = unclassified || belongs;
+      }
+      if (!belongs) continue;
+      section_proceeds += Proceeds(l);
+      section_profit += l.profit;
+      listing.Entry(i, l);
+    }
+
+    if (w.PageFull(58)) listing.StartPage();
+    const bool block = !(terms && pass == 4 && !unclassified);
+    if (block) {
+      const std::string label =
+          terms ? std::string(words[pass - 1]) + " TERM TOTAL" : std::string(words[pass - 1]);
+      listing.TotalsBlock(label, section_proceeds, section_profit);
+      w.line_counter += 2;
+    }
+    if (w.PageFull(58)) {
+      listing.StartPage();
+    } else if (block) {
+      w.EndLine().EndLine();
+      ++w.line_counter;
+    }
+    if (pass < words.size()) {
+      w.EndLine();
+      ++w.line_counter;
+    }
+  }
+  if (terms && unclassified) w.EndLine();
+  if (w.PageFull(59)) listing.StartPage();
+  w.Text(terms ? 29 : 5, "GRAND TOTAL");
+  w.Number(101, kAmount, section_proceeds + earlier_proceeds);
+  w.Number(117, kAmount, section_profit + earlier_profit);
+  listing.End();
+  return !w.Failed();
+}
+
+void SummaryScreen(Program& p, const Run& run) {
+  Console& c = p.con;
+  const Totals& t = run.totals;
+  console::FlushKeys(c);
+  console::SetNormalColours(c);
+  console::ClearScreen(c);
+  console::PrintAt(c, 2, 13,
+                   "SUMMARY OF TRANSACTIONS FROM " + p.selection.range_start_text + " TO " +
+                       p.selection.range_end_text);
+  console::PrintAt(c, 5, 3, "TRANSACTION");
+  console::PrintAt(c, 5, 21, "NUMBER");
+  console::PrintAt(c, 5, 36, "BASIS");
+  console::PrintAt(c, 5, 52, "PROCEEDS");
+  console::PrintAt(c, 5, 66, "PROFIT/LOSS");
+  for (int type = store::kBuy; type <= store::kReduceBasis; ++type) {
+    const int row = type + 6;
+    console::PrintAt(c, row, 5, p.tables.type_names[size_t(type)]);
+    console::WriteInRow(c, row, 21, console::FormatPicture("####", t.count[size_t(type)]));
+    console::WriteInRow(c, row, 30, console::FormatPicture(kAmount, t.basis[size_t(type)]));
+    if (IsSale(type)) {
+      console::WriteInRow(c, row, 47, console::FormatPicture(kAmount, t.proceeds));
+      console::WriteInRow(c, row, 63, console::FormatPicture(kAmount, t.profit));
+    }
+  }
+  console::PrintAt(c, 15, 5, "TOTAL COMMISSIONS");
+  console::WriteInRow(c, 15, 30, console::FormatPicture(kAmount, t.commission));
+  console::PrintAt(c, 16, 5, "TOTAL OTHER COSTS");
+  console::WriteInRow(c, 16, 30, console::FormatPicture(kAmount, t.other_costs));
+
+  if (p.report.printer_kind == PrinterKind::kReportFile) {
+    console::PrintIn(c, c.screen.colours.prompt, 20, 29, "Hit any key to continue.");
+    console::WaitKey(c);
+    return;
+  }
+  console::PrintIn(c, c.screen.colours.prompt, 20, 20, "For a printed copy of this chart, hit Y.");
+  console::PrintIn(c, c.screen.colours.prompt, 22, 24, " Hit any other key to continue.");
+  console::WaitKey(c);
+  if (c.keys.last_key != 'Y') return;
+  const console::SavedRect chart = console::SaveRect(c, 2, 2, 16, 79);
+  if (CheckPrinterReady(p)) return;
+  ReportWriter w(p);
+  w.NormalPitch();
+  console::ClearScreen(c);
+  console::RestoreRect(c, chart);
+  w.PrintScreen(c.screen.image);
+  w.PageEject();
+}
+
+std::string DefaultTitle(Program& p, const Run& run) {
+  const auto& words = p.tables.subject_words;
+  std::string subject, listed_by;
+  switch (run.item) {
+    case kTransactionsByDateOrCompany:
+      subject = words[1];
+      listed_by = run.date_order ? words[4] : words[3];
+      break;
+    case kSalesByDateOrCompany:
+      subject = words[2];
+      listed_by = run.date_order ? words[4] : words[3];
+      break;
+    case kSalesByProfitAndLoss:
+      subject = words[2];
+      listed_by = words[5];
+      break;
+    default:
+      subject = words[6];
+      listed_by = words[4];
+      break;
+  }
+  return subject + " FROM " + p.selection.range_start_text + " TO " + p.selection.range_end_text +
+         " LISTED BY " + listed_by;
+}
+
+}  // namespace
+
+void TransactionReports(Program& p) {
+  Console& c = p.con;
+  ShowReportMenu(p, 7);
+  if (c.keys.abort) return;
+  Run run;
+  run.item = p.menu_choice;
+  if (run.item < kSummary || run.item > kCapitalGains) return;
+
+  c.screen.window_title = "TRANSACTION";
+  c.screen.window_title += " REPORT DATES";
+  SelectDateRange(p);
+  if (c.keys.abort) return;
+
+  if (run.item == kSummary) {
+    console::ShowTaskNotice(c, 101);
+    Collect(p, run);
+    SummaryScreen(p, run);
+    return;
+  }
+  if (run.item == kTransactionsByDateOrCompany || run.item == kSalesByDateOrCompany) {
+    ShowSortPrompt(p);
+    console::WaitKey(c);
+    if (c.keys.abort) return;
+    run.date_order = c.keys.last_key == p.tables.carriage_return;
+  } else {
+    run.date_order = true;
+  }
+  p.report.report_title = DefaultTitle(p, run);
+  if (EnterReportTitle(p)) return;
+
+  Collect(p, run);
+  if (run.date_order) SortReportEntries(p);
+  Status(p, "WRITING");
+  uint8_t waiting = 0;
+  if (console::KeyLook(c, waiting) && waiting == console::kEsc) return;
+
+  const size_t count = p.selection.entries.size();
+  bool complete;
+  {
+    ReportWriter w(p);
+    Listing listing(p, run, w);
+    listing.Begin();
+    complete = run.item <= kSalesByDateOrCompany ? WriteListing(listing, w, run, count)
+                                                 : WriteSections(listing, w, run, count);
+    complete = w.Finish() && complete;
+  }
+  if (complete && run.item <= kSalesByDateOrCompany) SummaryScreen(p, run);
+}
+
+}  // namespace reports
