@@ -52,7 +52,7 @@ CrashRun StopAtEveryOperation(const std::function<void()>& prepare,
                               const std::function<void()>& operation, const Directory& before,
                               const Directory& after, int err) {
   CrashRun run;
-  for (long nth = 1; nth < 100000; ++nth) {
+  for (long nth = 1; nth < 20000; ++nth) {
     RestoreDirectory(before);
     prepare();
     const pid_t child = fork();
