@@ -178,17 +178,33 @@ Step ContentStep(const PendingFile& p) {
   host::File disk;
   if (st.existed) OpenChecked(disk, p.disk_name, host::OpenMode::kReadOnly);
   const size_t rl = p.record_length;
-  std::vector<uint8_t> old(rl);
-  for (const auto& [index, bytes] : p.records) {
-    const uint64_t off = index * rl;
-    if (off < p.kept) {
-      // The disk holds old bytes here: journal them, unless nothing changes.
-      const size_t have = size_t(std::min<uint64_t>(rl, p.kept - off));
-      ReadRunChecked(disk, off, old.data(), have);
-      if (have == rl && std::memcmp(old.data(), bytes.data(), rl) == 0) continue;
-      AddToRuns(st.before, off, old.data(), have);
+  // The old bytes under the new records, a run of consecutive records per
+  // read.
+  std::vector<uint8_t> old;
+  for (auto it = p.records.begin(); it != p.records.end();) {
+    const uint64_t first = it->first;
+    auto end = it;
+    uint64_t next = first;
+    while (end != p.records.end() && end->first == next && next * rl < p.kept) {
+      ++end;
+      ++next;
     }
-    AddToRuns(st.writes, off, bytes.data(), rl);
+    const uint64_t off = first * rl;
+    const size_t have = off < p.kept ? size_t(std::min<uint64_t>((next - first) * rl, p.kept - off)) : 0;
+    old.resize(have);
+    ReadRunChecked(disk, off, old.data(), have);
+    if (end == it) ++end;  // a record wholly past the kept bytes: nothing old under it
+    for (; it != end; ++it) {
+      const uint64_t at = it->first * rl;
+      const size_t k = size_t(at - off);
+      if (k < have) {
+        // The disk holds old bytes here: journal them, unless nothing changes.
+        const size_t n = std::min(rl, have - k);
+        if (n == rl && std::memcmp(old.data() + k, it->second.data(), rl) == 0) continue;
+        AddToRuns(st.before, at, old.data() + k, n);
+      }
+      AddToRuns(st.writes, at, it->second.data(), rl);
+    }
   }
   if (p.kept < p.disk_length) {
     // Everything past the kept bytes goes: its before-image whole.
