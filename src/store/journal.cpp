@@ -283,6 +283,8 @@ bool DecodeJournal(const std::vector<uint8_t>& in, std::vector<Step>& steps) {
         run.offset = r.Int(8);
         const size_t n = size_t(r.Int(4));
         if (const uint8_t* p = r.Bytes(n)) run.bytes.assign(p, p + n);
+        // A before-image lies inside the file's old length.
+        if (run.offset > st.old_length || n > st.old_length - run.offset) return false;
         st.before.push_back(std::move(run));
       }
     } else {
