@@ -115,7 +115,9 @@ const char* SymbolRefusal(Form& f, const std::string& text, const store::Text<8>
     store::ReadStock(s, i, other);
     if (other.symbol == padded) return " ALREADY IN USE";
   }
-  if (host::FileExists(text + ".LOG")) return " ALREADY IN USE";
+  // A log file without a security may hold a user's logs: its symbol stays
+  // taken.
+  if (store::LogFileExists(s, text + ".LOG")) return " ALREADY IN USE";
   return nullptr;
 }
 
@@ -267,16 +269,17 @@ void RecordChange(Form& f) {
   Program& p = f.p;
   store::StoreState& s = p.store;
   const store::StockRecord& r = s.stock_edit_record;
+  // The rename of the log file, the record and its move to its name place
+  // happen together or not at all.
+  store::BeginAction(s);
   if (r.symbol.View() != f.old_symbol) {
     // The log file follows its security's new symbol; the new name is free
     // (the symbol checks refused a symbol whose log file exists).
     store::CloseLogFile(s);
     const std::string old_log = std::string(store::Text<8>(f.old_symbol).Trimmed()) + ".LOG";
     const std::string new_log = r.LogFileName();
-    if (host::FileExists(old_log)) {
-      if (!host::FileRename(old_log, new_log)) {
-        host::FatalFileError(old_log + " to " + new_log, "rename", errno);
-      }
+    if (store::LogFileExists(s, old_log)) {
+      store::RenameLogFile(s, old_log, new_log);
       s.current_stock_record.symbol = r.symbol;
       store::OpenLogFile(s);
     }
@@ -288,6 +291,7 @@ void RecordChange(Form& f) {
   if (store::CompareBytes(r.company_name, f.old_name) != 0) {
     s.current_stock_number = PlaceByName(s, s.current_stock_number, r);
   }
+  store::CommitAction(s);
   console::Console& c = p.con;
   console::SetColours(c, c.screen.colours.prompt, c.screen.colours.background);
   console::PrintAt(c, 23, 19, "Change accepted.  ");
@@ -301,6 +305,7 @@ void RecordCreation(Form& f) {
   Program& p = f.p;
   store::StoreState& s = p.store;
   const store::StockRecord& r = s.stock_edit_record;
+  store::BeginAction(s);
   ++s.stock_count;
   store::WriteStock(s, s.stock_count, r);
   s.current_stock_record = r;
@@ -308,6 +313,7 @@ void RecordCreation(Form& f) {
   // Temporary prices were entered for the securities there were.
   s.temporary_prices_valid = false;
   if (s.stock_count > 1) s.current_stock_number = PlaceByName(s, s.stock_count, r);
+  store::CommitAction(s);
   console::Console& c = p.con;
   console::PrintIn(c, c.screen.colours.prompt, 21, 24, "New stock successfully recorded.");
   console::PrintIn(c, c.screen.colours.prompt, 22, 21, "Hit any key to enter transaction data.");

@@ -22,7 +22,6 @@
 #include "entry/confirm.h"
 #include "entry/help.h"
 #include "entry/update.h"
-#include "maintenance/delete_transaction.h"
 #include "program.h"
 
 namespace entry {
@@ -706,9 +705,9 @@ void RecordNew(Form& f) {
   console::DrawWindow(p.con, 16, 10, 17, 71, 0, p.con.screen.colours.normal);
   s.stock_list_stale = true;
   const store::LogRecord recorded = s.work_log_record;
-  s.current_log_record = s.pending_log_record = recorded;
-  store::AppendLog(s, recorded);
-  UpdateStockFromLog(p, +1);
+  // The appended log, its move to its date place and the main record: one
+  // change on disk.
+  RecordNewLog(p, recorded);
   RecordedSummary(p, recorded);
 }
 
@@ -717,11 +716,9 @@ void RecordChange(Form& f) {
   Program& p = f.p;
   store::StoreState& s = p.store;
   console::Console& c = p.con;
-  // The pending log record still holds the old version.
-  maintenance::DeleteTransaction(p, -1);
-  s.current_log_record = s.pending_log_record = s.work_log_record;
-  store::AppendLog(s, s.work_log_record);
-  UpdateStockFromLog(p, +1);
+  // The pending log record still holds the old version. The removal and the
+  // new version are one change on disk: never the one without the other.
+  RecordChangedLog(p, s.work_log_record);
   console::SetColours(c, c.screen.colours.prompt, c.screen.colours.background);
   console::PrintAt(c, 23, 19, "Change accepted.  ");
   console::WriteText(c, "Hit any key to continue.");

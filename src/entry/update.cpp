@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "maintenance/delete_transaction.h"
 #include "program.h"
 
 namespace entry {
@@ -129,6 +130,24 @@ void UpdateStockFromLog(Program& p, int direction) {
 
 void RefreshLatestPrice(Program& p) {
   RefreshFromRecord(p, p.store.log_count);
+}
+
+void RecordNewLog(Program& p, const store::LogRecord& log) {
+  store::StoreState& s = p.store;
+  store::BeginAction(s);
+  s.current_log_record = s.pending_log_record = log;
+  store::AppendLog(s, log);
+  UpdateStockFromLog(p, +1);
+  store::CommitAction(s);
+}
+
+void RecordChangedLog(Program& p, const store::LogRecord& new_version) {
+  store::StoreState& s = p.store;
+  const store::LogRecord log = new_version;  // may be one of the buffers below
+  store::BeginAction(s);
+  maintenance::DeleteTransaction(p, -1);
+  RecordNewLog(p, log);
+  store::CommitAction(s);
 }
 
 }  // namespace entry

@@ -5,6 +5,8 @@
 // its latest price is the last non-zero price in file order.
 #pragma once
 
+#include "store/records.h"
+
 struct Program;
 
 namespace entry {
@@ -28,5 +30,16 @@ void UpdateStockFromLog(Program& p, int direction);
 // is none) and rewrites the main record. Reads backwards from the last
 // record and stops at the first price found.
 void RefreshLatestPrice(Program& p);
+
+// A new log recorded as one action of the store (all of it on disk, or
+// none): the log count plus one, the log written as the last record, the
+// pending and current log records set to it, UpdateStockFromLog(+1).
+void RecordNewLog(Program& p, const store::LogRecord& log);
+
+// A changed log recorded as one action: the old version, which the pending
+// log record holds and the current log number designates, removed as the
+// silent deletion removes it, then the new version recorded as RecordNewLog
+// records it, at its date place.
+void RecordChangedLog(Program& p, const store::LogRecord& new_version);
 
 }  // namespace entry

@@ -20,13 +20,32 @@ void AtShutdown(void (*step)()) {
   Steps().push_back(step);
 }
 
+std::string VisibleText(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == '\\') {
+      out += "\\\\";
+    } else if (b >= 0x20 && b < 0x7F) {
+      out += ch;
+    } else {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  return out;
+}
+
 void Shutdown(int status, const std::string& message) {
   // Take the steps out first, so that a failure inside one cannot loop.
   std::vector<void (*)()> steps;
   steps.swap(Steps());
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) (*it)();
   if (!message.empty()) {
-    std::string line = "TAVREL: " + message + "\n";
+    std::string line = "TAVREL: " + VisibleText(message) + "\n";
     ssize_t ignored = ::write(2, line.data(), line.size());
     (void)ignored;
   }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -15,8 +16,13 @@ inline constexpr int kFatalExitStatus = 1;
 // Registers a clean-up step; steps run once, the last registered first.
 void AtShutdown(void (*step)());
 
+// The text with every byte that is not printable ASCII written as \xHH (and
+// a backslash as \\), so that bytes read from a damaged file (ESC, BEL, a
+// line end) reach the terminal as characters to read, never as controls.
+std::string VisibleText(std::string_view text);
+
 // Runs the steps, writes "TAVREL: <message>" on stderr unless the message
-// is empty, and exits with status.
+// is empty (shown through VisibleText), and exits with status.
 [[noreturn]] void Shutdown(int status, const std::string& message);
 
 // "TAVREL: cannot <operation> <file>: <system's reason>", then exit.

@@ -12,10 +12,12 @@ namespace {
 long g_operations = 0;
 long g_fail_at = 0;  // operation number that fails, 0 = none
 int g_fail_errno = EIO;
+long g_kill_at = 0;  // operation number before which the process ends, 0 = none
 
 // Counts one operation; true when this one is to fail (errno is then set).
 bool Injected() {
   ++g_operations;
+  if (g_kill_at != 0 && g_operations == g_kill_at) ::_exit(kKilledStatus);
   if (g_fail_at != 0 && g_operations == g_fail_at) {
     g_fail_at = 0;
     errno = g_fail_errno;
@@ -29,6 +31,10 @@ bool Injected() {
 void FailOperation(long nth, int err) {
   g_fail_at = nth > 0 ? g_operations + nth : 0;
   g_fail_errno = err;
+}
+
+void KillAtOperation(long nth) {
+  g_kill_at = nth > 0 ? g_operations + nth : 0;
 }
 
 long OperationCount() {
@@ -52,6 +58,9 @@ bool FileOpen(File& f, const std::string& name, OpenMode mode) {
       break;
     case OpenMode::kAppend:
       flags |= O_WRONLY | O_CREAT | O_APPEND;
+      break;
+    case OpenMode::kExisting:
+      flags |= O_RDWR;
       break;
   }
   int fd;
@@ -130,6 +139,15 @@ bool FileSize(const File& f, uint64_t& size) {
 bool FileSync(const File& f) {
   if (Injected()) return false;
   return ::fsync(f.fd) == 0;
+}
+
+bool FileTruncate(const File& f, uint64_t length) {
+  if (Injected()) return false;
+  int r;
+  do {
+    r = ::ftruncate(f.fd, off_t(length));
+  } while (r != 0 && errno == EINTR);
+  return r == 0;
 }
 
 bool FileRename(const std::string& from, const std::string& to) {

@@ -22,6 +22,7 @@ enum class OpenMode {
   kCreateEmpty,  // read and write, emptied (a leftover file is discarded)
   kReadOnly,     // read only, must exist
   kAppend,       // write at the end, created when missing
+  kExisting,     // read and write, must exist
 };
 
 bool FileOpen(File& f, const std::string& name, OpenMode mode);
@@ -32,6 +33,7 @@ bool FileWriteAt(const File& f, uint64_t offset, const void* buf, size_t n);
 bool FileAppend(const File& f, const void* buf, size_t n);
 bool FileSize(const File& f, uint64_t& size);
 bool FileSync(const File& f);  // flush to the disk
+bool FileTruncate(const File& f, uint64_t length);
 bool FileRename(const std::string& from, const std::string& to);
 bool FileRemove(const std::string& name);  // a missing file counts as removed
 bool SyncDirectory(const std::string& dir);
@@ -39,8 +41,13 @@ bool FileExists(const std::string& name);
 
 // Fault injection for tests: the nth counted operation from now (1 = the
 // next one) fails with errno = err. 0 turns injection off. Counted are open,
-// read, write, append, size, sync, rename, remove and directory sync.
+// read, write, append, size, sync, truncate, rename, remove and directory
+// sync.
 void FailOperation(long nth, int err = 5 /* EIO */);
+// As a kill would: the process ends with status kKilledStatus at once, before
+// the nth counted operation from now does anything. 0 turns it off.
+inline constexpr int kKilledStatus = 77;
+void KillAtOperation(long nth);
 // Number of counted operations since the program started.
 long OperationCount();
 

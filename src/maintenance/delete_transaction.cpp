@@ -71,13 +71,14 @@ void DeleteTransaction(Program& p, int mode) {
   const bool interactive = mode == 0;
   if (interactive && !ConfirmDeletion(p)) return;
 
-  // The survivors go to TEMP.XXX straight from the log file, which is then
-  // replaced whole; closing the gap inside the live file first would leave
-  // it damaged if the program were stopped half-way. The log count is the
-  // new file's.
+  // The shorter log file and the main record that follows it are one change
+  // on disk (inside a caller's action, part of that one). The log count is
+  // the new file's.
+  store::BeginAction(s);
   store::RebuildLogFileWithout(s, s.current_log_number);
   entry::UpdateStockFromLog(p, -1);
   entry::RefreshLatestPrice(p);
+  store::CommitAction(s);
 
   if (!interactive) return;
   console::Console& c = p.con;

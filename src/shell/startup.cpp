@@ -1,5 +1,8 @@
 #include "shell/startup.h"
 
+#include <string>
+#include <vector>
+
 #include "console/keyboard.h"
 #include "console/text.h"
 #include "console/window.h"
@@ -68,12 +71,16 @@ void FirstTitleScreen(Program& p) {
   PrintAt(c, 25, 15, "Hit ESCAPE to abort.  Hit any other key to begin.");
 }
 
-void SecondTitleScreen(Program& p) {
+void SecondTitleScreen(Program& p, const std::string& recovery_line) {
   auto& c = p.con;
   const auto& col = c.screen.colours;
   ShowFrame(c, 1);
   SetColours(c, col.prompt, col.background);
   PrintAt(c, 2, 25, "TAVREL");
+  // What the recovery of an interrupted run did, said once.
+  if (!recovery_line.empty()) {
+    PrintIn(c, col.status, 17, 40 - int(recovery_line.size()) / 2, recovery_line);
+  }
   SetColours(c, col.normal);
   PrintAt(c, 20, 5, "Command Line Switches:");
   SetColours(c, 7, 0);
@@ -102,6 +109,41 @@ bool MissingStockFileWarning(Program& p) {
   return !c.keys.abort;
 }
 
+// Securities whose main record counts other logs than their log file holds:
+// a damage the journal cannot explain (files copied from elsewhere, say).
+// Named once; nothing is changed.
+void ShowLogCountMismatches(Program& p, const std::vector<std::string>& names) {
+  auto& c = p.con;
+  const auto& col = c.screen.colours;
+  ClearScreen(c);
+  c.screen.window_title = "CHECK OF THE DATA FILES";
+  ShowFrame(c, 2);
+  SetNormalColours(c);
+  PrintAt(c, 7, 8, "The main record's number of logs disagrees with its log file for:");
+  constexpr int kWidth = 66;
+  constexpr int kFirstRow = 9;
+  constexpr int kLastRow = 15;
+  int row = kFirstRow;
+  std::string line;
+  size_t shown = 0;
+  for (; shown < names.size(); ++shown) {
+    std::string item = names[shown] + (shown + 1 < names.size() ? "," : ".");
+    if (!line.empty() && line.size() + 1 + item.size() > kWidth) {
+      if (row == kLastRow) break;
+      PrintAt(c, row++, 8, line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + item;
+  }
+  if (shown < names.size()) line += " and " + std::to_string(names.size() - shown) + " more.";
+  PrintAt(c, row, 8, line.substr(0, kWidth + 12));
+  SetColours(c, col.prompt);
+  PrintAt(c, 17, 8, "Nothing was changed.  Compare these files with a backup copy.");
+  SetNormalColours(c);
+  PrintAt(c, 19, 27, "Hit any key to continue.");
+  WaitKey(c);
+}
+
 // Leaving at a start-up screen with ESCAPE: every file closed (the printer
 // may be open already), the cursor to the start of the next line.
 void LeaveStartUp(Program& p) {
@@ -115,6 +157,11 @@ void LeaveStartUp(Program& p) {
 bool StartUp(Program& p) {
   auto& c = p.con;
   const Switches sw = ParseSwitches(p.command_line);
+
+  // Before anything reads the data files: what an interrupted run left
+  // (the journal of an unfinished change, the copies of a rebuild) is
+  // resolved, so that every file is as before or as after that change.
+  const std::string recovery_line = store::RecoverInterruptedAction().Line();
 
   p.store.stock_list_stale = true;
   state::FillTables(p.tables);
@@ -133,7 +180,7 @@ bool StartUp(Program& p) {
 
   ChooseReportOutput(p, sw);
   c.screen.divider_line = console::MakeDividerLine();
-  SecondTitleScreen(p);
+  SecondTitleScreen(p, recovery_line);
   WaitKey(c);
 
   const bool stock_file_exists = host::FileExists(store::kStockFileName);
@@ -147,6 +194,8 @@ bool StartUp(Program& p) {
   p.store.current_stock_number = 0;
   p.store.current_log_number = 0;
   p.store.log_count = 0;
+  const std::vector<std::string> mismatches = store::FindLogCountMismatches(p.store);
+  if (!mismatches.empty()) ShowLogCountMismatches(p, mismatches);
   return true;
 }
 

@@ -15,83 +15,141 @@ void Check(bool ok, const host::File& f, const char* operation) {
   if (!ok) host::FatalFileError(f.name, operation, errno);
 }
 
-int32_t CountRecords(const host::File& f, size_t record_length) {
-  uint64_t size = 0;
-  Check(host::FileSize(f, size), f, "read the size of");
-  int64_t count = RecordCount(size, record_length);
+bool IsOpen(const host::File& f) {
+  return !f.name.empty();
+}
+
+int32_t CountRecords(StoreState& s, const host::File& f, size_t record_length) {
+  int64_t count = RecordCount(DataSize(s.action, f), record_length);
   // Far beyond what 16-bit record numbers reach, but never allowed to wrap.
   if (count > std::numeric_limits<int32_t>::max()) count = std::numeric_limits<int32_t>::max();
   return int32_t(count);
 }
 
-void OpenRecordFile(host::File& f, const std::string& name) {
-  Check(host::FileOpen(f, name, host::OpenMode::kReadWrite), f, "open");
+void ReadRecord(StoreState& s, const host::File& f, int32_t n, size_t len, uint8_t* buf) {
+  if (!IsOpen(f) || n < 1) host::Fatal("no record " + std::to_string(n) + " in " + f.name);
+  DataRead(s.action, f, len, uint64_t(n - 1) * len, buf, len);
 }
 
-void ReadRecord(const host::File& f, int32_t n, size_t len, uint8_t* buf) {
-  if (!f.IsOpen() || n < 1) host::Fatal("no record " + std::to_string(n) + " in " + f.name);
-  Check(host::FileReadAt(f, uint64_t(n - 1) * len, buf, len), f, "read");
-}
-
-void WriteRecord(const host::File& f, int32_t n, size_t len, const uint8_t* buf) {
-  if (!f.IsOpen() || n < 1) host::Fatal("no record " + std::to_string(n) + " in " + f.name);
-  Check(host::FileWriteAt(f, uint64_t(n - 1) * len, buf, len), f, "write");
+void WriteRecord(StoreState& s, const host::File& f, int32_t n, size_t len, const uint8_t* buf) {
+  if (!IsOpen(f) || n < 1) host::Fatal("no record " + std::to_string(n) + " in " + f.name);
+  DataWrite(s.action, f, len, uint64_t(n - 1) * len, buf, len);
 }
 
 }  // namespace
 
+bool SymbolNamesAFile(std::string_view symbol) {
+  while (!symbol.empty() && symbol.back() == ' ') symbol.remove_suffix(1);
+  if (symbol.empty() || symbol.size() > 8) return false;
+  return std::all_of(symbol.begin(), symbol.end(),
+                     [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'); });
+}
+
+void BeginAction(StoreState& s) {
+  ++s.action.depth;
+}
+
+void CommitAction(StoreState& s) {
+  if (s.action.depth < 1) host::Fatal("a change was committed that was never begun");
+  if (--s.action.depth > 0) return;
+  CommitPending(s.action);
+  // A log file the action created exists only now: the channel takes it up.
+  if (IsOpen(s.log_file) && !s.log_file.IsOpen()) {
+    const std::string name = s.log_file.name;
+    Check(host::FileOpen(s.log_file, name, host::OpenMode::kExisting), s.log_file, "open");
+  }
+}
+
+bool ActionOpen(const StoreState& s) {
+  return s.action.depth > 0;
+}
+
+void RenameLogFile(StoreState& s, const std::string& from, const std::string& to) {
+  DataRename(s.action, from, to, LogRecord::kSize);
+}
+
+void RemoveLogFile(StoreState& s, const std::string& name) {
+  DataRemove(s.action, name, LogRecord::kSize);
+}
+
+bool LogFileExists(StoreState& s, const std::string& name) {
+  return DataExists(s.action, name);
+}
+
+std::vector<std::string> FindLogCountMismatches(StoreState& s) {
+  std::vector<std::string> names;
+  StockRecord r;
+  for (int32_t n = 1; n <= s.stock_count; ++n) {
+    ReadStock(s, n, r);
+    bool agree = false;
+    if (SymbolNamesAFile(r.symbol.View())) {
+      int64_t count = 0;
+      const std::string name = r.LogFileName();
+      if (DataExists(s.action, name)) {
+        host::File f;
+        Check(host::FileOpen(f, name, host::OpenMode::kReadOnly), f, "open");
+        count = RecordCount(DataSize(s.action, f), LogRecord::kSize);
+        host::FileClose(f);
+      }
+      agree = count == r.number_of_logs;
+    }
+    if (!agree) names.emplace_back(r.company_name.Trimmed());
+  }
+  return names;
+}
+
 void OpenStockFile(StoreState& s) {
   CloseLogFile(s);
-  OpenRecordFile(s.stock_file, kStockFileName);
-  s.stock_count = CountRecords(s.stock_file, StockRecord::kSize);
+  DataOpen(s.action, s.stock_file, kStockFileName);
+  s.stock_count = CountRecords(s, s.stock_file, StockRecord::kSize);
 }
 
 void ReadStock(StoreState& s, int32_t n, StockRecord& r) {
   StockBytes buf;
-  ReadRecord(s.stock_file, n, buf.size(), buf.data());
+  ReadRecord(s, s.stock_file, n, buf.size(), buf.data());
   Decode(buf.data(), r);
 }
 
 void WriteStock(StoreState& s, int32_t n, const StockRecord& r) {
   StockBytes buf;
   Encode(r, buf.data());
-  WriteRecord(s.stock_file, n, buf.size(), buf.data());
+  WriteRecord(s, s.stock_file, n, buf.size(), buf.data());
 }
 
 int32_t OpenLogFile(StoreState& s) {
   CloseLogFile(s);
-  // A damaged stock file must not make a log file's name reach outside the
-  // current directory.
-  std::string_view symbol = s.current_stock_record.symbol.Trimmed();
-  if (symbol.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
-    host::Fatal(
-        "cannot open the log file of \"" +
-        std::string(s.current_stock_record.company_name.Trimmed()) +
-        "\": its symbol holds a character no file name can have (the stock file is damaged)");
+  // A damaged stock file must not make the program open or create a file
+  // named by whatever bytes stand in the symbol ("..", blanks, controls).
+  if (!SymbolNamesAFile(s.current_stock_record.symbol.View())) {
+    host::Fatal("cannot open the log file of \"" +
+                std::string(s.current_stock_record.company_name.Trimmed()) + "\": its symbol \"" +
+                std::string(s.current_stock_record.symbol.View()) +
+                "\" is not 1 to 8 letters and digits (the stock file is damaged)");
   }
-  OpenRecordFile(s.log_file, s.current_stock_record.LogFileName());
-  s.log_count = CountRecords(s.log_file, LogRecord::kSize);
+  DataOpen(s.action, s.log_file, s.current_stock_record.LogFileName());
+  s.log_count = CountRecords(s, s.log_file, LogRecord::kSize);
   return s.log_count;
 }
 
 void CloseLogFile(StoreState& s) {
   host::FileClose(s.log_file);
+  s.log_file.name.clear();
 }
 
 bool LogFileOpen(const StoreState& s) {
-  return s.log_file.IsOpen();
+  return IsOpen(s.log_file);
 }
 
 void ReadLog(StoreState& s, int32_t n, LogRecord& r) {
   LogBytes buf;
-  ReadRecord(s.log_file, n, buf.size(), buf.data());
+  ReadRecord(s, s.log_file, n, buf.size(), buf.data());
   Decode(buf.data(), r);
 }
 
 void WriteLog(StoreState& s, int32_t n, const LogRecord& r) {
   LogBytes buf;
   Encode(r, buf.data());
-  WriteRecord(s.log_file, n, buf.size(), buf.data());
+  WriteRecord(s, s.log_file, n, buf.size(), buf.data());
 }
 
 void AppendLog(StoreState& s, const LogRecord& r) {
@@ -116,8 +174,37 @@ void CloseAll(StoreState& s) {
   host::FileClose(s.stock_file);
 }
 
-void RebuildFile(const std::string& temp_name, const std::string& real_name, size_t record_length,
-                 int32_t count, const std::function<void(int32_t, uint8_t*)>& fill) {
+namespace {
+
+// Inside an action: the new records become the pending content of the file,
+// taken whole from fill before any of them is written.
+void RebuildInAction(StoreState& s, const std::string& real_name, size_t record_length,
+                     int32_t count, const std::function<void(int32_t, uint8_t*)>& fill) {
+  std::vector<uint8_t> all(size_t(std::max(count, 0)) * record_length);
+  for (int32_t i = 1; i <= count; ++i) fill(i, all.data() + size_t(i - 1) * record_length);
+  host::File other;
+  host::File* f = &other;
+  if (real_name == s.stock_file.name) {
+    f = &s.stock_file;
+  } else if (real_name == s.log_file.name) {
+    f = &s.log_file;
+  } else {
+    DataOpen(s.action, other, real_name);
+  }
+  if (!all.empty()) DataWrite(s.action, *f, record_length, 0, all.data(), all.size());
+  DataTruncate(s.action, *f, record_length, all.size());
+  host::FileClose(other);
+}
+
+}  // namespace
+
+void RebuildFile(StoreState& s, const std::string& temp_name, const std::string& real_name,
+                 size_t record_length, int32_t count,
+                 const std::function<void(int32_t, uint8_t*)>& fill) {
+  if (ActionOpen(s)) {
+    RebuildInAction(s, real_name, record_length, count, fill);
+    return;
+  }
   host::File temp;
   Check(host::FileOpen(temp, temp_name, host::OpenMode::kCreateEmpty), temp, "create");
   // Written in batches: one system call per batch instead of per record.
@@ -142,11 +229,12 @@ void RebuildFile(const std::string& temp_name, const std::string& real_name, siz
 
 namespace {
 
-// Reads the records of a file in order, a block of them per system call.
+// Reads the records of a file in order, a block of them per system call
+// (inside an action as the action has changed them).
 class BlockReader {
  public:
-  BlockReader(const host::File& f, size_t record_length, int32_t count)
-      : f_(f), len_(record_length), count_(count), buf_(size_t(kBlock) * record_length) {}
+  BlockReader(StoreState& s, const host::File& f, size_t record_length, int32_t count)
+      : s_(s), f_(f), len_(record_length), count_(count), buf_(size_t(kBlock) * record_length) {}
 
   // Copies record n (from 1; n only grows between calls) to out.
   void Copy(int32_t n, uint8_t* out) {
@@ -154,14 +242,14 @@ class BlockReader {
       first_ = n;
       loaded_ = std::min(kBlock, count_ - n + 1);
       if (loaded_ < 1) host::Fatal("no record " + std::to_string(n) + " in " + f_.name);
-      Check(host::FileReadAt(f_, uint64_t(n - 1) * len_, buf_.data(), size_t(loaded_) * len_), f_,
-            "read");
+      DataRead(s_.action, f_, len_, uint64_t(n - 1) * len_, buf_.data(), size_t(loaded_) * len_);
     }
     std::memcpy(out, buf_.data() + size_t(n - first_) * len_, len_);
   }
 
  private:
   static constexpr int32_t kBlock = 256;
+  StoreState& s_;
   const host::File& f_;
   size_t len_;
   int32_t count_;
@@ -175,8 +263,8 @@ class BlockReader {
 void RebuildLogFileWithout(StoreState& s, int32_t n) {
   std::string name = s.current_stock_record.LogFileName();
   int32_t survivors = s.log_count - (n >= 1 && n <= s.log_count ? 1 : 0);
-  BlockReader source(s.log_file, LogRecord::kSize, s.log_count);
-  RebuildFile(kLogTempName, name, LogRecord::kSize, survivors, [&](int32_t i, uint8_t* out) {
+  BlockReader source(s, s.log_file, LogRecord::kSize, s.log_count);
+  RebuildFile(s, kLogTempName, name, LogRecord::kSize, survivors, [&](int32_t i, uint8_t* out) {
     source.Copy(i < n ? i : i + 1, out);
   });
   OpenLogFile(s);
@@ -184,8 +272,8 @@ void RebuildLogFileWithout(StoreState& s, int32_t n) {
 
 void RebuildStockFileWithout(StoreState& s, int32_t n) {
   int32_t survivors = s.stock_count - (n >= 1 && n <= s.stock_count ? 1 : 0);
-  BlockReader source(s.stock_file, StockRecord::kSize, s.stock_count);
-  RebuildFile(kStockTempName, kStockFileName, StockRecord::kSize, survivors,
+  BlockReader source(s, s.stock_file, StockRecord::kSize, s.stock_count);
+  RebuildFile(s, kStockTempName, kStockFileName, StockRecord::kSize, survivors,
               [&](int32_t i, uint8_t* out) { source.Copy(i < n ? i : i + 1, out); });
   host::FileClose(s.stock_file);
   OpenStockFile(s);

@@ -3,15 +3,19 @@
 // the flags that tell the pick lists to rebuild. Invariants: the stock count
 // is the stock file's record count; while a log file is open it belongs to the
 // current stock record and the log count is its record count. Every write is
-// in the file before the next read; any failure of a data file ends the
+// in the file before the next read (or, inside an action, in the action's
+// pending changes, which the reads see); any failure of a data file ends the
 // program through the fatal-error path (host/fatal.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/files.h"
+#include "store/journal.h"
 #include "store/records.h"
 
 namespace store {
@@ -31,7 +35,7 @@ struct StoreState {
   StockRecord current_stock_record;
   StockRecord stock_edit_record;
 
-  host::File log_file;  // log file channel; closed means none
+  host::File log_file;  // log file channel; no name means none
   int32_t log_count = 0;
   int32_t current_log_number = 0;
   LogRecord current_log_record;
@@ -41,7 +45,19 @@ struct StoreState {
   bool stock_list_stale = true;
   std::string cached_log_list_key;
   bool temporary_prices_valid = false;
+
+  ActionState action;  // the changes of the open action (store/journal.h)
 };
+
+// One user action that writes more than one record or file: everything the
+// store's write operations do between BeginAction and CommitAction reaches
+// the disk together, or (after a kill, a power loss or a failed write, once
+// the next start has recovered) not at all. Calls nest: an inner pair joins
+// the outer action, and the outermost CommitAction commits. Until then
+// nothing is on disk, so a pair must never enclose a wait for the user.
+void BeginAction(StoreState& s);
+void CommitAction(StoreState& s);
+bool ActionOpen(const StoreState& s);
 
 // Opens (creating when missing) TAVREL.DAT and counts its records; no log
 // file is open afterwards.
@@ -63,6 +79,22 @@ void AppendLog(StoreState& s, const LogRecord& r);
 bool LogFileHasRoom(const StoreState& s);
 bool StockFileHasRoom(const StoreState& s);
 
+// A log file given a new name (the new name must be free), or removed;
+// inside an action as part of it. LogFileExists sees the action's changes.
+void RenameLogFile(StoreState& s, const std::string& from, const std::string& to);
+void RemoveLogFile(StoreState& s, const std::string& name);
+bool LogFileExists(StoreState& s, const std::string& name);
+
+// True when the symbol, trailing spaces removed, is 1 to 8 of the characters
+// a symbol may hold (A to Z, 0 to 9): only such a symbol names a log file.
+bool SymbolNamesAFile(std::string_view symbol);
+
+// The securities whose number of logs differs from their log file's record
+// count (a missing file counts 0), or whose symbol names no file: their
+// company names, trailing spaces removed. Reads the stock file and the sizes
+// of the log files only.
+std::vector<std::string> FindLogCountMismatches(StoreState& s);
+
 // Spaces in every text field (the 17 reserved bytes of the log included) and
 // 0 in every number of the stock edit record and the pending log record.
 void ClearSpareRecords(StoreState& s);
@@ -74,9 +106,13 @@ void CloseAll(StoreState& s);
 // the ith (from 1) made by fill(i, buffer), into temp_name (a leftover file
 // of that name is discarded), flushes it to disk, renames it over real_name
 // and flushes the directory. At every moment real_name holds one complete
-// version, the old one until the rename and the new one after it.
-void RebuildFile(const std::string& temp_name, const std::string& real_name, size_t record_length,
-                 int32_t count, const std::function<void(int32_t, uint8_t*)>& fill);
+// version, the old one until the rename and the new one after it. Inside an
+// action the new records become the file's pending content instead (fill
+// sees the file as it was before the call), and the journal keeps the
+// before-images of the records that change; temp_name is not used.
+void RebuildFile(StoreState& s, const std::string& temp_name, const std::string& real_name,
+                 size_t record_length, int32_t count,
+                 const std::function<void(int32_t, uint8_t*)>& fill);
 
 // The log file of the current security without its record n, rebuilt through
 // TEMP.XXX and opened again (the log count is taken from the new file).

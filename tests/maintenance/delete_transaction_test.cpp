@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "entry/update.h"
 #include "host/fatal.h"
 #include "host/files.h"
+#include "support/crash_harness.h"
 #include "support/program_fixture.h"
 
 namespace maintenance {
@@ -169,13 +171,15 @@ TEST_F(DeleteTest, DeletingTheOnlyRecordLeavesAnEmptyLogAndNoPrice) {
   EXPECT_TRUE(stock.latest_price_date.IsNone());
 }
 
+// The deletion shortens the log file under the journal and needs no copy: a
+// leftover TEMP.XXX adds nothing to it (start-up removes such a copy).
 TEST_F(DeleteTest, ALeftoverTempFileAddsNothing) {
   EnterFourLogs();
   const auto log_bytes = FileBytes("EX.LOG");
   testing_support::WriteBytes("TEMP.XXX", std::vector<uint8_t>(10 * LogRecord::kSize, 0xAB));
   DeleteSilently(2);
   EXPECT_EQ(FileBytes("EX.LOG"), Without(log_bytes, 2));
-  EXPECT_FALSE(host::FileExists("TEMP.XXX"));
+  EXPECT_EQ(FileBytes("TEMP.XXX"), std::vector<uint8_t>(10 * LogRecord::kSize, 0xAB));
 }
 
 TEST_F(DeleteTest, ThreeWarningsThenTheDeletion) {
@@ -260,67 +264,36 @@ TEST_F(DeleteTest, AnyOtherKeyAtAnyWarningChangesNothing) {
   }
 }
 
-// A failure of any file operation ends the program (a death test here). The
-// log file is replaced by a rename, so it is always whole: old or new. The
-// main record cannot change in the same step as the log file: a stop after
-// the rename and before the main record is written leaves the old main
-// record beside the new log file, and a stop between the update and the
-// refresh leaves the removed log's price as the latest price.
-TEST_F(DeleteTest, StoppedAtAnyStepTheLogFileIsWholeAndTheMainRecordKnown) {
+// The shorter log file and the main record that follows it are one change:
+// stopped at any file operation (killed, or failed by a full disk), the next
+// start finds both as they were, or both as they are after the deletion,
+// never the new log file beside the old main record, nor the removed log's
+// price left as the latest price.
+TEST_F(DeleteTest, StoppedAtAnyStepTheNextStartFindsBeforeOrAfter) {
   EnterFourLogs();
   const auto old_stock = FileBytes("TAVREL.DAT");
   const auto old_log = FileBytes("EX.LOG");
-  const auto new_log = Without(old_log, 4);
-  DeleteSilently(4);
-  const auto new_stock = FileBytes("TAVREL.DAT");
-  ASSERT_EQ(FileBytes("EX.LOG"), new_log);
-  // The holding updated, the latest price still that of the removed log.
-  StockRecord between = StockOnDisk();
-  between.latest_price = 65;
-  between.latest_price_date = D(9, 30, 2000);
-  std::vector<uint8_t> between_stock(StockRecord::kSize);
-  store::Encode(between, between_stock.data());
-
-  enum State { kUntouched, kLogReplaced, kHoldingUpdated, kDone, kOther };
-  std::vector<State> states;
-  for (long nth = 1; nth < 200 && (states.empty() || states.back() != kDone); ++nth) {
-    SCOPED_TRACE(nth);
-    Reload(old_stock, old_log);
-    store::ReadLog(p->store, 4, p->store.pending_log_record);
-    p->store.current_log_number = 4;
-    EXPECT_EXIT(
-        {
-          host::FailOperation(nth);
-          DeleteTransaction(*p, -1);
-          std::_Exit(0);
-        },
-        [](int status) {
-          return WIFEXITED(status) &&
-                 (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == host::kFatalExitStatus);
-        },
-        "");
-    const auto log = FileBytes("EX.LOG");
-    const auto stock = FileBytes("TAVREL.DAT");
-    State state = kOther;
-    if (log == old_log && stock == old_stock) state = kUntouched;
-    if (log == new_log && stock == old_stock) state = kLogReplaced;
-    if (log == new_log && stock == between_stock) state = kHoldingUpdated;
-    if (log == new_log && stock == new_stock) state = kDone;
-    EXPECT_NE(state, kOther);
-    states.push_back(state);
+  for (int32_t n : {4, 1}) {
+    SCOPED_TRACE(n);
+    auto prepare = [&] {
+      Reload(old_stock, old_log);
+      store::ReadLog(p->store, n, p->store.pending_log_record);
+      p->store.current_log_number = n;
+    };
+    auto operation = [&] { DeleteTransaction(*p, -1); };
+    prepare();
+    const auto before = testing_support::TakeDirectory();
+    operation();
+    store::CloseAll(p->store);
+    const auto after = testing_support::TakeDirectory();
+    ASSERT_EQ(after.at("EX.LOG"), Without(old_log, n));
+    for (int err : {0, ENOSPC}) {
+      const auto run = testing_support::StopAtEveryOperation(prepare, operation, before, after, err);
+      EXPECT_GT(run.found_before, 0);
+      EXPECT_GT(run.found_after, 0);
+      EXPECT_TRUE(run.damaged.empty());
+    }
   }
-  // The states follow each other in this order, each at least once.
-  std::vector<State> seen;
-  for (State s : states) {
-    if (seen.empty() || seen.back() != s) seen.push_back(s);
-  }
-  EXPECT_EQ(seen, (std::vector<State>{kUntouched, kLogReplaced, kHoldingUpdated, kDone}));
-  // Precisely: the old main record stays beside the new log file when the
-  // directory flush after the rename, the reopening of the log file (open,
-  // size) or the main record's write fails; the old latest price stays when
-  // the refresh's read or write fails.
-  EXPECT_EQ(std::count(states.begin(), states.end(), kLogReplaced), 4);
-  EXPECT_EQ(std::count(states.begin(), states.end(), kHoldingUpdated), 2);
 }
 
 }  // namespace

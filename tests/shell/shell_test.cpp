@@ -153,12 +153,48 @@ TEST_F(ShellTest, EscapeAtTheWarningClosesThePrinterOpenedAtStartUp) {
   EXPECT_FALSE(fs::exists("TAVREL.DAT"));
 }
 
+// Two securities without logs: the stock file is there and agrees with the
+// (missing) log files, so nothing is said.
+std::vector<uint8_t> TwoSecuritiesWithoutLogs() {
+  std::vector<uint8_t> bytes(2 * store::StockRecord::kSize);
+  for (int i = 0; i < 2; ++i) {
+    store::StockRecord r;
+    r.company_name.Set(i == 0 ? "ALPHA" : "BETA");
+    r.symbol.Set(i == 0 ? "A" : "B");
+    store::Encode(r, bytes.data() + i * store::StockRecord::kSize);
+  }
+  return bytes;
+}
+
 TEST_F(ShellTest, ExistingStockFileNeedsNoWarning) {
-  testing_support::WriteBytes("TAVREL.DAT", std::vector<uint8_t>(270, ' '));
+  testing_support::WriteBytes("TAVREL.DAT", TwoSecuritiesWithoutLogs());
   Push({Char(' '), Char(' ')});
   EXPECT_TRUE(StartUp(*p));
   EXPECT_EQ(p->store.stock_count, 2);
   EXPECT_EQ(waits.size(), 2u);
+}
+
+// What an interrupted run left is resolved before the title screens and
+// said on the second; main records that disagree with their log files are
+// named once, after it, and nothing is changed.
+TEST_F(ShellTest, StartUpRecoversAndNamesDisagreeingSecurities) {
+  std::vector<uint8_t> stock = TwoSecuritiesWithoutLogs();
+  testing_support::WriteBytes("TAVREL.DAT", stock);
+  testing_support::WriteBytes("TEMP.XXX", std::vector<uint8_t>(128, 'x'));
+  testing_support::WriteBytes("B.LOG", std::vector<uint8_t>(3 * 128, 0));
+  Push({Char(' '), Char(' '), Char(' ')});
+  EXPECT_TRUE(StartUp(*p));
+  ASSERT_EQ(waits.size(), 3u);
+  EXPECT_NE(Row(waits[1], 17).find("The unfinished copy TEMP.XXX of an interrupted run was removed."),
+            std::string::npos)
+      << Row(waits[1], 17);
+  EXPECT_FALSE(std::filesystem::exists("TEMP.XXX"));
+  EXPECT_NE(Row(waits[2], 7).find("number of logs disagrees with its log file for:"),
+            std::string::npos);
+  EXPECT_NE(Row(waits[2], 9).find("BETA."), std::string::npos) << Row(waits[2], 9);
+  EXPECT_EQ(Row(waits[2], 9).find("ALPHA"), std::string::npos);
+  EXPECT_EQ(testing_support::ReadBytes("B.LOG").size(), 3 * 128u);
+  EXPECT_EQ(testing_support::ReadBytes("TAVREL.DAT"), stock);
 }
 
 TEST_F(ShellTest, ColourSetAndPrinterFromSwitchesAndScreen) {

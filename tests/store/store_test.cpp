@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "console/format.h"
@@ -244,6 +246,52 @@ TEST_F(StoreTest, FailedWriteStopsTheProgramNamingFileAndReason) {
       testing::ExitedWithCode(host::kFatalExitStatus), "cannot open IBM.LOG: Permission denied");
   EXPECT_EXIT(ReadStock(s, 1, s.current_stock_record),
               testing::ExitedWithCode(host::kFatalExitStatus), "cannot read TAVREL.DAT");
+}
+
+// What a call writes on stderr before it ends the process.
+std::string StderrOf(const std::function<void()>& call) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(fds[1], 2);
+    call();
+    std::_Exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  close(fds[0]);
+  waitpid(child, nullptr, 0);
+  return out;
+}
+
+// A symbol from a damaged stock file names no file: the log file is not
+// opened (nor created), and the message shows the bytes as characters.
+TEST_F(StoreTest, ADamagedSymbolOpensNoFileAndIsShownVisibly) {
+  OpenStockFile(s);
+  struct Case {
+    const char* symbol;
+    const char* shown;
+  } cases[] = {{"..", R"("..      ")"},
+               {"", R"("        ")"},
+               {"A B", R"("A B     ")"},
+               {"\x1b[2J\a", R"("\x1B[2J\x07   ")"},
+               {"A\nB", R"("A\x0AB     ")"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    s.current_stock_record = Stock("BAD\x1b]0;X\x07", c.symbol);
+    const std::string message = StderrOf([&] { OpenLogFile(s); });
+    EXPECT_NE(message.find(std::string(R"(cannot open the log file of "BAD\x1B]0;X\x07": its symbol )") +
+                           c.shown + " is not 1 to 8 letters and digits"),
+              std::string::npos)
+        << message;
+  }
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"TAVREL.DAT"});
+  EXPECT_EQ(host::VisibleText("a\\b\x1b\xff"), R"(a\\b\x1B\xFF)");
 }
 
 TEST_F(StoreTest, RandomBytesAsRecordFilesReadWithoutHarm) {

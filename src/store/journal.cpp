@@ -1,0 +1,628 @@
+#include "store/journal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "host/fatal.h"
+
+namespace store {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Checked file operations: a failure ends the program naming the file.
+
+void Check(bool ok, const std::string& name, const char* operation) {
+  if (!ok) host::FatalFileError(name, operation, errno);
+}
+
+void OpenChecked(host::File& f, const std::string& name, host::OpenMode mode) {
+  Check(host::FileOpen(f, name, mode), name, "open");
+}
+
+uint64_t SizeChecked(const host::File& f) {
+  uint64_t size = 0;
+  Check(host::FileSize(f, size), f.name, "read the size of");
+  return size;
+}
+
+void SyncDirectoryChecked() {
+  if (!host::SyncDirectory(".")) host::FatalFileError("the current directory", "flush", errno);
+}
+
+// ---------------------------------------------------------------------------
+// The pending changes.
+
+PendingFile* Find(ActionState& a, const std::string& name) {
+  for (auto& p : a.files) {
+    if (p.name == name) return &p;
+  }
+  return nullptr;
+}
+
+// True when a disk file of this name no longer stands for itself in the
+// action: it was renamed away.
+bool RenamedAway(const ActionState& a, const std::string& name) {
+  for (const auto& p : a.files) {
+    if (p.disk_name == name && p.name != name) return true;
+  }
+  return false;
+}
+
+PendingFile& AddFromDisk(ActionState& a, const std::string& name, size_t record_length,
+                         uint64_t length) {
+  PendingFile p;
+  p.name = name;
+  p.disk_name = name;
+  p.record_length = record_length;
+  p.disk_length = p.kept = p.length = length;
+  a.files.push_back(std::move(p));
+  return a.files.back();
+}
+
+// The pending entry of an open file, made on its first change.
+PendingFile& Touch(ActionState& a, const host::File& f, size_t record_length) {
+  if (PendingFile* p = Find(a, f.name)) {
+    if (p->record_length == 0) p->record_length = record_length;
+    if (p->record_length != record_length) host::Fatal("mixed record lengths in " + f.name);
+    return *p;
+  }
+  if (!f.IsOpen()) host::Fatal("no open file " + f.name);
+  return AddFromDisk(a, f.name, record_length, SizeChecked(f));
+}
+
+// ---------------------------------------------------------------------------
+// The journal's encoding: little-endian integers, names with a 16-bit length.
+
+constexpr char kMagic[8] = {'T', 'A', 'V', 'R', 'E', 'L', 'J', '1'};
+enum EntryKind : uint8_t { kRemoved = 1, kRenamed = 2, kContent = 3 };
+
+struct Writer {
+  std::vector<uint8_t> out;
+  void U8(uint8_t v) { out.push_back(v); }
+  void U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+  }
+  void U64(uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(uint8_t(v >> (8 * i)));
+  }
+  void Bytes(const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); }
+  void Name(const std::string& s) {
+    out.push_back(uint8_t(s.size()));
+    out.push_back(uint8_t(s.size() >> 8));
+    Bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+  }
+};
+
+struct Reader {
+  const std::vector<uint8_t>& in;
+  size_t at = 0;
+  bool ok = true;
+  bool Have(size_t n) {
+    if (!ok || in.size() - at < n) ok = false;
+    return ok;
+  }
+  uint64_t Int(int bytes) {
+    if (!Have(size_t(bytes))) return 0;
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= uint64_t(in[at + size_t(i)]) << (8 * i);
+    at += size_t(bytes);
+    return v;
+  }
+  std::string Name() {
+    size_t n = size_t(Int(2));
+    if (!Have(n)) return {};
+    std::string s(reinterpret_cast<const char*>(in.data() + at), n);
+    at += n;
+    return s;
+  }
+  const uint8_t* Bytes(size_t n) {
+    if (!Have(n)) return nullptr;
+    const uint8_t* p = in.data() + at;
+    at += n;
+    return p;
+  }
+};
+
+uint64_t Checksum(const uint8_t* p, size_t n) {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (size_t i = 0; i < n; ++i) {
+    h ^= p[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// A run of bytes at an offset: a before-image, or new bytes to write.
+struct Run {
+  uint64_t offset = 0;
+  std::vector<uint8_t> bytes;
+};
+
+void AddToRuns(std::vector<Run>& runs, uint64_t offset, const uint8_t* p, size_t n) {
+  if (!runs.empty() && runs.back().offset + runs.back().bytes.size() == offset) {
+    runs.back().bytes.insert(runs.back().bytes.end(), p, p + n);
+  } else {
+    runs.push_back(Run{offset, std::vector<uint8_t>(p, p + n)});
+  }
+}
+
+// One step of the commit, with what is needed to undo it.
+struct Step {
+  EntryKind kind;
+  std::string name;  // removed, content: the file; renamed: the old name
+  std::string to;    // renamed: the new name
+  bool existed = false;
+  uint64_t old_length = 0;
+  uint64_t new_length = 0;
+  uint64_t kept = 0;
+  std::vector<Run> before;  // content: before-images; removed: the whole file
+  std::vector<Run> writes;  // content: the new bytes
+};
+
+void ReadRunChecked(const host::File& f, uint64_t offset, uint8_t* buf, size_t n) {
+  if (n == 0) return;
+  Check(host::FileReadAt(f, offset, buf, n), f.name, "read");
+}
+
+// The content step of a file that stays: the records that differ from the
+// disk, the cut of a shortened file, and their before-images.
+Step ContentStep(const PendingFile& p) {
+  Step st;
+  st.kind = kContent;
+  st.name = p.name;
+  st.existed = !p.disk_name.empty();
+  st.old_length = p.disk_length;
+  st.new_length = p.length;
+  st.kept = p.kept;
+  host::File disk;
+  if (st.existed) OpenChecked(disk, p.disk_name, host::OpenMode::kReadOnly);
+  const size_t rl = p.record_length;
+  // The old bytes under the new records, a run of consecutive records per
+  // read.
+  std::vector<uint8_t> old;
+  for (auto it = p.records.begin(); it != p.records.end();) {
+    const uint64_t first = it->first;
+    auto end = it;
+    uint64_t next = first;
+    while (end != p.records.end() && end->first == next && next * rl < p.kept) {
+      ++end;
+      ++next;
+    }
+    const uint64_t off = first * rl;
+    const size_t have = off < p.kept ? size_t(std::min<uint64_t>((next - first) * rl, p.kept - off)) : 0;
+    old.resize(have);
+    ReadRunChecked(disk, off, old.data(), have);
+    if (end == it) ++end;  // a record wholly past the kept bytes: nothing old under it
+    for (; it != end; ++it) {
+      const uint64_t at = it->first * rl;
+      const size_t k = size_t(at - off);
+      if (k < have) {
+        // The disk holds old bytes here: journal them, unless nothing changes.
+        const size_t n = std::min(rl, have - k);
+        if (n == rl && std::memcmp(old.data() + k, it->second.data(), rl) == 0) continue;
+        AddToRuns(st.before, at, old.data() + k, n);
+      }
+      AddToRuns(st.writes, at, it->second.data(), rl);
+    }
+  }
+  if (p.kept < p.disk_length) {
+    // Everything past the kept bytes goes: its before-image whole.
+    std::vector<uint8_t> tail(size_t(p.disk_length - p.kept));
+    ReadRunChecked(disk, p.kept, tail.data(), tail.size());
+    AddToRuns(st.before, p.kept, tail.data(), tail.size());
+  }
+  host::FileClose(disk);
+  return st;
+}
+
+Step RemovedStep(const PendingFile& p) {
+  Step st;
+  st.kind = kRemoved;
+  st.name = p.disk_name;
+  host::File disk;
+  OpenChecked(disk, p.disk_name, host::OpenMode::kReadOnly);
+  std::vector<uint8_t> all(size_t(SizeChecked(disk)));
+  ReadRunChecked(disk, 0, all.data(), all.size());
+  host::FileClose(disk);
+  st.old_length = all.size();
+  st.before.push_back(Run{0, std::move(all)});
+  return st;
+}
+
+std::vector<uint8_t> EncodeJournal(const std::vector<Step>& steps) {
+  Writer w;
+  w.Bytes(reinterpret_cast<const uint8_t*>(kMagic), sizeof kMagic);
+  w.U32(uint32_t(steps.size()));
+  for (const Step& st : steps) {
+    w.U8(st.kind);
+    w.Name(st.name);
+    if (st.kind == kRenamed) {
+      w.Name(st.to);
+      continue;
+    }
+    w.U8(st.existed ? 1 : 0);
+    w.U64(st.old_length);
+    w.U32(uint32_t(st.before.size()));
+    for (const Run& r : st.before) {
+      w.U64(r.offset);
+      w.U32(uint32_t(r.bytes.size()));
+      w.Bytes(r.bytes.data(), r.bytes.size());
+    }
+  }
+  w.U64(Checksum(w.out.data(), w.out.size()));
+  w.Bytes(reinterpret_cast<const uint8_t*>(kMagic), sizeof kMagic);
+  return std::move(w.out);
+}
+
+// False when the journal is incomplete or damaged.
+bool DecodeJournal(const std::vector<uint8_t>& in, std::vector<Step>& steps) {
+  constexpr size_t kTrailer = 8 + sizeof kMagic;
+  if (in.size() < sizeof kMagic + 4 + kTrailer) return false;
+  if (std::memcmp(in.data(), kMagic, sizeof kMagic) != 0) return false;
+  if (std::memcmp(in.data() + in.size() - sizeof kMagic, kMagic, sizeof kMagic) != 0) return false;
+  const size_t body = in.size() - kTrailer;
+  uint64_t sum = 0;
+  for (int i = 0; i < 8; ++i) sum |= uint64_t(in[body + size_t(i)]) << (8 * i);
+  if (sum != Checksum(in.data(), body)) return false;
+
+  Reader r{in, sizeof kMagic};
+  const uint64_t count = r.Int(4);
+  for (uint64_t i = 0; i < count && r.ok; ++i) {
+    Step st;
+    st.kind = EntryKind(r.Int(1));
+    st.name = r.Name();
+    if (st.kind == kRenamed) {
+      st.to = r.Name();
+    } else if (st.kind == kRemoved || st.kind == kContent) {
+      st.existed = r.Int(1) != 0;
+      st.old_length = r.Int(8);
+      const uint64_t runs = r.Int(4);
+      for (uint64_t k = 0; k < runs && r.ok; ++k) {
+        Run run;
+        run.offset = r.Int(8);
+        const size_t n = size_t(r.Int(4));
+        if (const uint8_t* p = r.Bytes(n)) run.bytes.assign(p, p + n);
+        // A before-image lies inside the file's old length.
+        if (run.offset > st.old_length || n > st.old_length - run.offset) return false;
+        st.before.push_back(std::move(run));
+      }
+    } else {
+      return false;
+    }
+    steps.push_back(std::move(st));
+  }
+  return r.ok && r.at == body;
+}
+
+void WriteRunsChecked(const host::File& f, const std::vector<Run>& runs) {
+  for (const Run& r : runs) {
+    Check(host::FileWriteAt(f, r.offset, r.bytes.data(), r.bytes.size()), f.name, "write");
+  }
+}
+
+void TruncateChecked(const host::File& f, uint64_t length) {
+  Check(host::FileTruncate(f, length), f.name, "set the length of");
+}
+
+void Apply(const Step& st) {
+  switch (st.kind) {
+    case kRemoved:
+      Check(host::FileRemove(st.name), st.name, "delete");
+      return;
+    case kRenamed:
+      if (host::FileExists(st.to)) host::Fatal("cannot rename " + st.name + ": " + st.to + " exists");
+      Check(host::FileRename(st.name, st.to), st.name + " to " + st.to, "rename");
+      return;
+    case kContent: {
+      host::File f;
+      OpenChecked(f, st.name, st.existed ? host::OpenMode::kExisting : host::OpenMode::kReadWrite);
+      if (st.kept < st.old_length) TruncateChecked(f, st.kept);
+      WriteRunsChecked(f, st.writes);
+      if (SizeChecked(f) != st.new_length) TruncateChecked(f, st.new_length);
+      Check(host::FileSync(f), f.name, "flush");
+      host::FileClose(f);
+      return;
+    }
+  }
+}
+
+// Puts back what the step changed; harmless when the step never ran or was
+// undone already, so that an interrupted recovery can simply run again.
+void Undo(const Step& st) {
+  switch (st.kind) {
+    case kRemoved: {
+      host::File f;
+      OpenChecked(f, st.name, host::OpenMode::kReadWrite);
+      WriteRunsChecked(f, st.before);
+      TruncateChecked(f, st.old_length);
+      Check(host::FileSync(f), f.name, "flush");
+      host::FileClose(f);
+      return;
+    }
+    case kRenamed:
+      if (host::FileExists(st.to) && !host::FileExists(st.name)) {
+        Check(host::FileRename(st.to, st.name), st.to + " to " + st.name, "rename");
+      }
+      return;
+    case kContent: {
+      if (!host::FileExists(st.name)) return;  // not made yet, or not renamed to this name yet
+      if (!st.existed) {
+        Check(host::FileRemove(st.name), st.name, "delete");
+        return;
+      }
+      host::File f;
+      OpenChecked(f, st.name, host::OpenMode::kExisting);
+      WriteRunsChecked(f, st.before);
+      TruncateChecked(f, st.old_length);
+      Check(host::FileSync(f), f.name, "flush");
+      host::FileClose(f);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The data-file operations.
+
+void DataOpen(ActionState& a, host::File& f, const std::string& name) {
+  if (a.depth == 0) {
+    Check(host::FileOpen(f, name, host::OpenMode::kReadWrite), name, "open");
+    return;
+  }
+  host::FileClose(f);
+  f.name = name;
+  PendingFile* p = Find(a, name);
+  if (p && p->removed) {
+    // Opened again after its removal: it starts empty.
+    p->removed = false;
+    p->length = p->kept = 0;
+    p->records.clear();
+    return;
+  }
+  if (p) {
+    if (!p->disk_name.empty()) OpenChecked(f, p->disk_name, host::OpenMode::kExisting);
+    return;
+  }
+  if (!RenamedAway(a, name) && host::FileExists(name)) {
+    OpenChecked(f, name, host::OpenMode::kExisting);
+    return;
+  }
+  // A new file: made by the commit.
+  PendingFile created;
+  created.name = name;
+  a.files.push_back(std::move(created));
+}
+
+uint64_t DataSize(ActionState& a, const host::File& f) {
+  if (a.depth > 0) {
+    if (PendingFile* p = Find(a, f.name)) return p->length;
+  }
+  return SizeChecked(f);
+}
+
+void DataRead(ActionState& a, const host::File& f, size_t record_length, uint64_t offset,
+              uint8_t* buf, size_t n) {
+  PendingFile* p = a.depth > 0 ? Find(a, f.name) : nullptr;
+  if (!p || (p->records.empty() && offset + n <= p->kept)) {
+    Check(host::FileReadAt(f, offset, buf, n), f.name, "read");
+    return;
+  }
+  if (offset % record_length != 0 || n % record_length != 0 || offset + n > p->length) {
+    errno = EIO;
+    Check(false, f.name, "read");
+  }
+  // Record by record: a new one from memory, an unchanged one from the disk
+  // (consecutive ones in one read), one past the kept bytes as zeros.
+  uint64_t index = offset / record_length;
+  const uint64_t end = (offset + n) / record_length;
+  while (index < end) {
+    uint8_t* out = buf + (index * record_length - offset);
+    if (auto it = p->records.find(index); it != p->records.end()) {
+      std::memcpy(out, it->second.data(), record_length);
+      ++index;
+      continue;
+    }
+    if ((index + 1) * record_length > p->kept) {
+      std::memset(out, 0, record_length);
+      ++index;
+      continue;
+    }
+    uint64_t last = index + 1;
+    auto next = p->records.lower_bound(index);
+    const uint64_t stop = next == p->records.end() ? end : std::min(end, next->first);
+    while (last < stop && (last + 1) * record_length <= p->kept) ++last;
+    Check(host::FileReadAt(f, index * record_length, out, size_t(last - index) * record_length),
+          f.name, "read");
+    index = last;
+  }
+}
+
+void DataWrite(ActionState& a, const host::File& f, size_t record_length, uint64_t offset,
+               const uint8_t* buf, size_t n) {
+  if (a.depth == 0) {
+    Check(host::FileWriteAt(f, offset, buf, n), f.name, "write");
+    return;
+  }
+  if (offset % record_length != 0 || n % record_length != 0) {
+    host::Fatal("a write of part of a record of " + f.name);
+  }
+  PendingFile& p = Touch(a, f, record_length);
+  for (size_t k = 0; k < n; k += record_length) {
+    p.records[(offset + k) / record_length].assign(buf + k, buf + k + record_length);
+  }
+  p.length = std::max(p.length, offset + n);
+}
+
+void DataTruncate(ActionState& a, const host::File& f, size_t record_length, uint64_t length) {
+  if (a.depth == 0) {
+    TruncateChecked(f, length);
+    return;
+  }
+  PendingFile& p = Touch(a, f, record_length);
+  p.records.erase(p.records.lower_bound((length + record_length - 1) / record_length),
+                  p.records.end());
+  p.kept = std::min(p.kept, length);
+  p.length = length;
+}
+
+bool DataExists(ActionState& a, const std::string& name) {
+  if (a.depth > 0) {
+    if (PendingFile* p = Find(a, name)) return !p->removed;
+    if (RenamedAway(a, name)) return false;
+  }
+  return host::FileExists(name);
+}
+
+void DataRename(ActionState& a, const std::string& from, const std::string& to,
+                size_t record_length) {
+  if (a.depth == 0) {
+    Check(host::FileRename(from, to), from + " to " + to, "rename");
+    return;
+  }
+  if (DataExists(a, to) || host::FileExists(to)) {
+    host::Fatal("cannot rename " + from + ": " + to + " exists");
+  }
+  PendingFile* p = Find(a, from);
+  if (!p || p->removed) {
+    if (p || RenamedAway(a, from) || !host::FileExists(from)) {
+      errno = ENOENT;
+      Check(false, from + " to " + to, "rename");
+    }
+    host::File f;
+    OpenChecked(f, from, host::OpenMode::kReadOnly);
+    p = &AddFromDisk(a, from, record_length, SizeChecked(f));
+    host::FileClose(f);
+  }
+  p->name = to;
+}
+
+void DataRemove(ActionState& a, const std::string& name, size_t record_length) {
+  if (a.depth == 0) {
+    Check(host::FileRemove(name), name, "delete");
+    return;
+  }
+  PendingFile* p = Find(a, name);
+  if (!p) {
+    if (RenamedAway(a, name) || !host::FileExists(name)) return;
+    host::File f;
+    OpenChecked(f, name, host::OpenMode::kReadOnly);
+    p = &AddFromDisk(a, name, record_length, SizeChecked(f));
+    host::FileClose(f);
+  }
+  if (p->disk_name.empty()) {
+    a.files.erase(a.files.begin() + (p - a.files.data()));
+    return;
+  }
+  p->removed = true;
+  p->records.clear();
+}
+
+// ---------------------------------------------------------------------------
+// The commit.
+
+void CommitPending(ActionState& a) {
+  std::vector<Step> steps;
+  // Removals first, then the renames, then the contents under their new names.
+  for (const PendingFile& p : a.files) {
+    if (p.removed) steps.push_back(RemovedStep(p));
+  }
+  for (const PendingFile& p : a.files) {
+    if (!p.removed && !p.disk_name.empty() && p.disk_name != p.name) {
+      Step st;
+      st.kind = kRenamed;
+      st.name = p.disk_name;
+      st.to = p.name;
+      steps.push_back(std::move(st));
+    }
+  }
+  for (const PendingFile& p : a.files) {
+    if (p.removed) continue;
+    Step st = ContentStep(p);
+    if (st.existed && st.before.empty() && st.writes.empty() && st.new_length == st.old_length)
+      continue;
+    steps.push_back(std::move(st));
+  }
+  a.files.clear();
+  if (steps.empty()) return;
+
+  const std::vector<uint8_t> journal = EncodeJournal(steps);
+  host::File j;
+  OpenChecked(j, kJournalName, host::OpenMode::kCreateEmpty);
+  Check(host::FileWriteAt(j, 0, journal.data(), journal.size()), kJournalName, "write");
+  Check(host::FileSync(j), kJournalName, "flush");
+  host::FileClose(j);
+  SyncDirectoryChecked();
+
+  bool names_changed = false;
+  for (const Step& st : steps) {
+    Apply(st);
+    names_changed |= st.kind != kContent || !st.existed;
+  }
+  if (names_changed) SyncDirectoryChecked();
+
+  Check(host::FileRemove(kJournalName), kJournalName, "delete");
+  SyncDirectoryChecked();
+}
+
+// ---------------------------------------------------------------------------
+// Recovery at start-up.
+
+std::string Recovery::Line() const {
+  if (rolled_back) return "An interrupted change was undone: the files are as they were before it.";
+  if (restored_stock_file) return "TAVREL.XXX, the complete copy of the stock file, became TAVREL.DAT.";
+  if (discarded_journal) return "An interrupted change had changed no file yet; nothing was lost.";
+  if (!removed_copies.empty()) {
+    std::string names;
+    for (const auto& n : removed_copies) names += (names.empty() ? "" : " and ") + n;
+    return "The unfinished copy " + names + " of an interrupted run was removed.";
+  }
+  return {};
+}
+
+Recovery RecoverInterruptedAction() {
+  Recovery result;
+  if (host::FileExists(kJournalName)) {
+    host::File j;
+    OpenChecked(j, kJournalName, host::OpenMode::kReadOnly);
+    std::vector<uint8_t> bytes(size_t(SizeChecked(j)));
+    ReadRunChecked(j, 0, bytes.data(), bytes.size());
+    host::FileClose(j);
+    std::vector<Step> steps;
+    if (DecodeJournal(bytes, steps)) {
+      // The journal was complete before the first change: every change it
+      // may have seen is put back, the last first.
+      for (auto it = steps.rbegin(); it != steps.rend(); ++it) Undo(*it);
+      SyncDirectoryChecked();
+      result.rolled_back = true;
+    } else {
+      result.discarded_journal = true;
+    }
+    Check(host::FileRemove(kJournalName), kJournalName, "delete");
+    SyncDirectoryChecked();
+  }
+
+  // The rebuilds write a copy whole and rename it over the real file, so a
+  // copy left behind was never the only one; but should the real stock file
+  // be missing, its copy is all there is.
+  const char* kStockName = "TAVREL.DAT";
+  const char* kStockCopy = "TAVREL.XXX";
+  const char* kLogCopy = "TEMP.XXX";
+  if (host::FileExists(kStockCopy) && !host::FileExists(kStockName)) {
+    Check(host::FileRename(kStockCopy, kStockName), std::string(kStockCopy) + " to " + kStockName,
+          "rename");
+    result.restored_stock_file = true;
+  }
+  for (const char* copy : {kLogCopy, kStockCopy}) {
+    if (host::FileExists(copy)) {
+      Check(host::FileRemove(copy), copy, "delete");
+      result.removed_copies.push_back(copy);
+    }
+  }
+  if (result.restored_stock_file || !result.removed_copies.empty()) SyncDirectoryChecked();
+  return result;
+}
+
+}  // namespace store

@@ -1,0 +1,78 @@
+// The rollback journal, which makes one user action all-or-nothing across a
+// kill, a power loss or a failed write, however many records and files it
+// changes. While an action is open the store's write primitives change
+// nothing on disk: they keep the new records, lengths, names and removals in
+// memory (ActionState), and the store's reads see them. The commit writes the
+// before-images of everything that will change (records with their offsets,
+// whole files that go, file lengths and names) to TAVREL.JNL, flushes it and
+// the directory, then changes the data files, flushes them, and deletes the
+// journal. A start that finds a journal puts the before-images back.
+// Invariant: no data file is touched before its before-image is on disk, and
+// TAVREL.DAT and the log files never hold anything but their records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/files.h"
+
+namespace store {
+
+inline constexpr const char* kJournalName = "TAVREL.JNL";
+
+// One data file changed by the open action.
+struct PendingFile {
+  std::string name;       // its name when the action ends
+  std::string disk_name;  // its name on disk when the action began; empty: it did not exist
+  size_t record_length = 0;
+  uint64_t disk_length = 0;  // its length on disk then
+  uint64_t kept = 0;         // how many leading bytes of the disk file it still holds
+  uint64_t length = 0;       // its length now
+  bool removed = false;
+  std::map<uint64_t, std::vector<uint8_t>> records;  // new records by index from 0
+};
+
+struct ActionState {
+  int depth = 0;  // BeginAction calls not yet matched by CommitAction
+  std::vector<PendingFile> files;
+};
+
+// The data-file operations of the store. Outside an action they go straight
+// to the file layer; inside one, to the pending changes. Any failure ends the
+// program through the fatal-error path. Offsets and sizes of reads and writes
+// are whole records of the file's record length.
+void DataOpen(ActionState& a, host::File& f, const std::string& name);
+uint64_t DataSize(ActionState& a, const host::File& f);
+void DataRead(ActionState& a, const host::File& f, size_t record_length, uint64_t offset,
+              uint8_t* buf, size_t n);
+void DataWrite(ActionState& a, const host::File& f, size_t record_length, uint64_t offset,
+               const uint8_t* buf, size_t n);
+void DataTruncate(ActionState& a, const host::File& f, size_t record_length, uint64_t length);
+void DataRename(ActionState& a, const std::string& from, const std::string& to,
+                size_t record_length);
+void DataRemove(ActionState& a, const std::string& name, size_t record_length);
+bool DataExists(ActionState& a, const std::string& name);
+
+// Writes the journal, makes the pending changes, deletes the journal, and
+// forgets them. With nothing pending nothing is written.
+void CommitPending(ActionState& a);
+
+// What the start-up recovery found and did.
+struct Recovery {
+  bool rolled_back = false;        // a journal's before-images were put back
+  bool discarded_journal = false;  // an unfinished journal, written before any change
+  std::vector<std::string> removed_copies;  // TEMP.XXX, TAVREL.XXX
+  bool restored_stock_file = false;         // TAVREL.XXX given the name TAVREL.DAT
+  // One line for the user, empty when there was nothing to do.
+  std::string Line() const;
+};
+
+// Resolves what an interrupted run left in the current directory: the
+// journal (rolled back), TEMP.XXX and TAVREL.XXX. Log files are never
+// deleted here except one that the interrupted action itself created.
+Recovery RecoverInterruptedAction();
+
+}  // namespace store

@@ -1,0 +1,299 @@
+// The store's actions: what the reads see while one is open, what reaches
+// the disk at its commit, and what the start-up recovery makes of a journal,
+// a copy and an interrupted recovery.
+#include "store/journal.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "host/files.h"
+#include "store/store.h"
+#include "support/crash_harness.h"
+#include "support/temp_dir.h"
+
+namespace store {
+namespace {
+
+using testing_support::Directory;
+using testing_support::ReadBytes;
+using testing_support::RestoreDirectory;
+using testing_support::TakeDirectory;
+using testing_support::WriteBytes;
+
+class JournalTest : public testing_support::TempDirTest {
+ protected:
+  void TearDown() override {
+    host::FailOperation(0);
+    CloseAll(s);
+    TempDirTest::TearDown();
+  }
+  static StockRecord Stock(const char* name, const char* symbol, int16_t logs = 0) {
+    StockRecord r;
+    r.company_name.Set(name);
+    r.symbol.Set(symbol);
+    r.number_of_logs = logs;
+    return r;
+  }
+  static LogRecord Log(int n) {
+    LogRecord r;
+    r.date = PackedDate::Pack(2000, 1, n);
+    r.type = kBuy;
+    r.shares = n;
+    return r;
+  }
+  static std::vector<uint8_t> LogBytesOf(std::initializer_list<int> ns) {
+    std::vector<uint8_t> out;
+    for (int n : ns) {
+      LogBytes b;
+      Encode(Log(n), b.data());
+      out.insert(out.end(), b.begin(), b.end());
+    }
+    return out;
+  }
+  // Two securities, A with logs 1 to 3 and B with logs 4 and 5.
+  void TwoSecurities() {
+    OpenStockFile(s);
+    WriteStock(s, 1, Stock("ALPHA", "A", 3));
+    WriteStock(s, 2, Stock("BETA", "B", 2));
+    s.stock_count = 2;
+    WriteBytes("A.LOG", LogBytesOf({1, 2, 3}));
+    WriteBytes("B.LOG", LogBytesOf({4, 5}));
+  }
+  void Select(int32_t n) {
+    s.current_stock_number = n;
+    ReadStock(s, n, s.current_stock_record);
+    OpenLogFile(s);
+  }
+
+  StoreState s;
+};
+
+// Inside an action the reads see the new records, counts and names; the
+// disk sees nothing until the commit, and then everything.
+TEST_F(JournalTest, AnActionIsSeenByItsReadsAndReachesTheDiskAtItsCommit) {
+  TwoSecurities();
+  const Directory before = TakeDirectory();
+  BeginAction(s);
+  Select(1);
+  AppendLog(s, Log(9));
+  WriteLog(s, 1, Log(8));
+  LogRecord r;
+  ReadLog(s, 4, r);
+  EXPECT_EQ(r.shares, 9);
+  ReadLog(s, 1, r);
+  EXPECT_EQ(r.shares, 8);
+  ReadLog(s, 2, r);  // unchanged: from the disk
+  EXPECT_EQ(r.shares, 2);
+  EXPECT_EQ(OpenLogFile(s), 4);  // opened again: the pending count
+
+  RebuildLogFileWithout(s, 2);  // records 1 3 4 of 8 2 3 9 -> 8 3 9
+  EXPECT_EQ(s.log_count, 3);
+  RenameLogFile(s, "B.LOG", "C.LOG");
+  EXPECT_FALSE(LogFileExists(s, "B.LOG"));
+  EXPECT_TRUE(LogFileExists(s, "C.LOG"));
+  s.current_stock_record = Stock("NEW", "N");
+  EXPECT_EQ(OpenLogFile(s), 0);  // a new file, not yet on disk
+  AppendLog(s, Log(7));
+  EXPECT_EQ(TakeDirectory(), before);
+
+  CommitAction(s);
+  EXPECT_FALSE(ActionOpen(s));
+  EXPECT_EQ(ReadBytes("A.LOG"), LogBytesOf({8, 3, 9}));
+  EXPECT_EQ(ReadBytes("C.LOG"), LogBytesOf({4, 5}));
+  EXPECT_FALSE(host::FileExists("B.LOG"));
+  EXPECT_EQ(ReadBytes("N.LOG"), LogBytesOf({7}));
+  EXPECT_FALSE(host::FileExists(kJournalName));
+  // The channel holds the file the action created.
+  EXPECT_TRUE(s.log_file.IsOpen());
+  ReadLog(s, 1, r);
+  EXPECT_EQ(r.shares, 7);
+}
+
+TEST_F(JournalTest, NestedActionsCommitOnceAtTheOutermost) {
+  TwoSecurities();
+  const Directory before = TakeDirectory();
+  BeginAction(s);
+  Select(2);
+  BeginAction(s);
+  AppendLog(s, Log(6));
+  CommitAction(s);
+  EXPECT_EQ(TakeDirectory(), before);
+  RemoveLogFile(s, "A.LOG");
+  CommitAction(s);
+  EXPECT_EQ(ReadBytes("B.LOG"), LogBytesOf({4, 5, 6}));
+  EXPECT_FALSE(host::FileExists("A.LOG"));
+}
+
+// The store-level crash harness: an action that appends, moves, shortens,
+// renames, removes and creates, stopped at every file operation of its
+// commit (killed, or failed as by a full disk), recovered, is before or after.
+TEST_F(JournalTest, StoppedAtEveryStepOfACommitTheRecoveryLeavesBeforeOrAfter) {
+  TwoSecurities();
+  WriteBytes("ODD.LOG", std::vector<uint8_t>(128 * 2 + 30, 'x'));  // a partial record at its end
+  CloseAll(s);
+  const Directory before = TakeDirectory();
+  auto prepare = [&] {
+    CloseAll(s);
+    OpenStockFile(s);
+  };
+  auto operation = [&] {
+    BeginAction(s);
+    Select(1);
+    AppendLog(s, Log(9));
+    for (int32_t n = s.log_count; n > 1; --n) {  // 9 to the front
+      LogRecord r;
+      ReadLog(s, n - 1, r);
+      WriteLog(s, n, r);
+    }
+    WriteLog(s, 1, Log(9));
+    WriteStock(s, 1, Stock("ALPHA", "A", 4));
+    Select(2);
+    RebuildLogFileWithout(s, 1);
+    RenameLogFile(s, "B.LOG", "BB.LOG");
+    StockRecord b = Stock("BETA", "BB", 1);
+    WriteStock(s, 2, b);
+    s.current_stock_record = Stock("ODD", "ODD");
+    OpenLogFile(s);
+    AppendLog(s, Log(1));  // over the partial record
+    RemoveLogFile(s, "A.LOG");
+    s.current_stock_record = Stock("ALPHA", "A");
+    OpenLogFile(s);  // made again, empty
+    AppendLog(s, Log(2));
+    s.current_stock_record = Stock("NEW", "NEW");
+    OpenLogFile(s);
+    RebuildStockFileWithout(s, 1);
+    CommitAction(s);
+  };
+  prepare();
+  operation();
+  CloseAll(s);
+  const Directory after = TakeDirectory();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(after.at("A.LOG"), LogBytesOf({2}));
+  EXPECT_EQ(after.at("BB.LOG"), LogBytesOf({5}));
+  EXPECT_EQ(after.at("NEW.LOG").size(), 0u);
+  EXPECT_EQ(after.at("TAVREL.DAT").size(), StockRecord::kSize);
+  EXPECT_EQ(after.at("ODD.LOG").size(), 3 * 128u);
+
+  for (int err : {0, ENOSPC, EIO}) {
+    SCOPED_TRACE(err);
+    const auto run = testing_support::StopAtEveryOperation(prepare, operation, before, after, err);
+    EXPECT_GT(run.found_before, 0);
+    EXPECT_GT(run.found_after, 0);
+    EXPECT_TRUE(run.damaged.empty());
+  }
+}
+
+// A recovery stopped at any of its own steps is simply run again.
+TEST_F(JournalTest, AnInterruptedRecoveryRunsAgain) {
+  TwoSecurities();
+  CloseAll(s);
+  const Directory before = TakeDirectory();
+  // A commit stopped just before the journal is deleted: every change made.
+  OpenStockFile(s);
+  BeginAction(s);
+  Select(1);
+  RebuildLogFileWithout(s, 1);
+  WriteStock(s, 1, Stock("ALPHA", "A", 2));
+  RenameLogFile(s, "B.LOG", "BB.LOG");
+  const long start = host::OperationCount();
+  CommitAction(s);
+  const long commit_operations = host::OperationCount() - start;
+  CloseAll(s);
+  const Directory after = TakeDirectory();
+
+  // The journal as it stood before its deletion (the deletion and the last
+  // directory flush are the commit's last two operations).
+  Directory stopped;
+  {
+    RestoreDirectory(before);
+    OpenStockFile(s);
+    BeginAction(s);
+    Select(1);
+    RebuildLogFileWithout(s, 1);
+    WriteStock(s, 1, Stock("ALPHA", "A", 2));
+    RenameLogFile(s, "B.LOG", "BB.LOG");
+    const pid_t child = fork();
+    if (child == 0) {
+      host::KillAtOperation(commit_operations - 1);
+      CommitAction(s);
+      std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == host::kKilledStatus);
+    CloseAll(s);
+    stopped = TakeDirectory();
+    ASSERT_TRUE(stopped.count(kJournalName));
+    ASSERT_TRUE(stopped.count("BB.LOG"));
+  }
+  auto recover = [] { RecoverInterruptedAction(); };
+  const auto run =
+      testing_support::StopAtEveryOperation([] {}, recover, stopped, before, 0);
+  EXPECT_GT(run.stop_points, 5);
+  EXPECT_TRUE(run.damaged.empty());
+  (void)after;
+}
+
+TEST_F(JournalTest, RecoveryOfJournalsAndCopies) {
+  TwoSecurities();
+  CloseAll(s);
+  const Directory before = TakeDirectory();
+
+  // Nothing to do: nothing said.
+  EXPECT_EQ(RecoverInterruptedAction().Line(), "");
+
+  // An unfinished journal (its end never written) is removed; no file had
+  // been changed before it was complete.
+  WriteBytes(kJournalName, {'T', 'A', 'V', 'R', 'E', 'L', 'J', '1', 3, 0});
+  Recovery r = RecoverInterruptedAction();
+  EXPECT_TRUE(r.discarded_journal);
+  EXPECT_EQ(r.Line(), "An interrupted change had changed no file yet; nothing was lost.");
+  EXPECT_EQ(TakeDirectory(), before);
+
+  // Copies of an interrupted rebuild go; a stray log file stays.
+  WriteBytes("TEMP.XXX", LogBytesOf({1}));
+  WriteBytes("TAVREL.XXX", std::vector<uint8_t>(135, ' '));
+  WriteBytes("STRAY.LOG", LogBytesOf({1, 2}));
+  r = RecoverInterruptedAction();
+  EXPECT_EQ(r.Line(), "The unfinished copy TEMP.XXX and TAVREL.XXX of an interrupted run was removed.");
+  EXPECT_FALSE(host::FileExists("TEMP.XXX"));
+  EXPECT_FALSE(host::FileExists("TAVREL.XXX"));
+  EXPECT_TRUE(host::FileExists("STRAY.LOG"));
+
+  // Without TAVREL.DAT its copy is all there is: it takes the name.
+  const auto stock = ReadBytes("TAVREL.DAT");
+  std::filesystem::rename("TAVREL.DAT", "TAVREL.XXX");
+  r = RecoverInterruptedAction();
+  EXPECT_TRUE(r.restored_stock_file);
+  EXPECT_EQ(ReadBytes("TAVREL.DAT"), stock);
+}
+
+TEST_F(JournalTest, LogCountsThatDisagreeAreNamed) {
+  TwoSecurities();
+  WriteStock(s, 3, Stock("GAMMA", "G", 0));   // no log file: 0 logs, agrees
+  WriteStock(s, 4, Stock("DELTA", "D", 2));   // no log file: disagrees
+  WriteStock(s, 5, Stock("EPSILON", "..", 0));  // names no file
+  s.stock_count = 5;
+  WriteBytes("B.LOG", LogBytesOf({4, 5, 6}));  // 3 logs, the record says 2
+  EXPECT_EQ(FindLogCountMismatches(s),
+            (std::vector<std::string>{"BETA", "DELTA", "EPSILON"}));
+}
+
+TEST_F(JournalTest, OnlyLettersAndDigitsNameALogFile) {
+  struct Case {
+    const char* symbol;
+    bool ok;
+  } cases[] = {{"IBM     ", true}, {"A1B2C3D4", true}, {"..      ", false},
+               {"        ", false}, {"A B     ", false}, {"ibm     ", false},
+               {"A/B     ", false}, {"\x1b[2J   ", false}, {"A\nB     ", false},
+               {"-       ", false}};
+  for (const auto& c : cases) EXPECT_EQ(SymbolNamesAFile(c.symbol), c.ok) << c.symbol;
+}
+
+}  // namespace
+}  // namespace store

@@ -1,0 +1,100 @@
+#include "support/crash_harness.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "host/fatal.h"
+#include "host/files.h"
+#include "store/journal.h"
+#include "support/temp_dir.h"
+
+namespace testing_support {
+
+Directory TakeDirectory() {
+  Directory d;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name == "STEMP$$$.XXX" || name == "LTEMP$$$.XXX") continue;
+    d[name] = entry.is_regular_file() ? ReadBytes(name) : std::vector<uint8_t>{};
+  }
+  return d;
+}
+
+void RestoreDirectory(const Directory& d) {
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    std::filesystem::remove_all(entry.path());
+  }
+  for (const auto& [name, bytes] : d) WriteBytes(name, bytes);
+}
+
+std::string DirectoryDifference(const Directory& a, const Directory& b) {
+  std::string out;
+  for (const auto& [name, bytes] : a) {
+    auto it = b.find(name);
+    if (it == b.end())
+      out += " " + name + " only in the first;";
+    else if (it->second != bytes)
+      out += " " + name + " differs (" + std::to_string(bytes.size()) + " and " +
+             std::to_string(it->second.size()) + " bytes);";
+  }
+  for (const auto& [name, bytes] : b) {
+    if (!a.count(name)) out += " " + name + " only in the second;";
+  }
+  return out;
+}
+
+CrashRun StopAtEveryOperation(const std::function<void()>& prepare,
+                              const std::function<void()>& operation, const Directory& before,
+                              const Directory& after, int err) {
+  CrashRun run;
+  for (long nth = 1; nth < 20000; ++nth) {
+    RestoreDirectory(before);
+    prepare();
+    const pid_t child = fork();
+    if (child == 0) {
+      // The fatal-error messages of the stopped runs are expected.
+      if (int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 2);
+      if (err == 0)
+        host::KillAtOperation(nth);
+      else
+        host::FailOperation(nth, err);
+      operation();
+      std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const bool completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool stopped =
+        WIFEXITED(status) && (WEXITSTATUS(status) == host::kKilledStatus ||
+                              WEXITSTATUS(status) == host::kFatalExitStatus);
+    EXPECT_TRUE(completed || stopped) << "stop point " << nth << ": status " << status;
+    if (!completed && !stopped) break;
+
+    // The next start.
+    store::RecoverInterruptedAction();
+    const Directory now = TakeDirectory();
+    if (completed) {
+      EXPECT_EQ(now, after) << "run to its end:" << DirectoryDifference(now, after);
+      break;
+    }
+    ++run.stop_points;
+    if (now == before) {
+      ++run.found_before;
+    } else if (now == after) {
+      ++run.found_after;
+    } else {
+      run.damaged.push_back(nth);
+      ADD_FAILURE() << "stop point " << nth << " left neither state; against before:"
+                    << DirectoryDifference(now, before)
+                    << " against after:" << DirectoryDifference(now, after);
+    }
+  }
+  return run;
+}
+
+}  // namespace testing_support
