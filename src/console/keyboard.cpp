@@ -15,6 +15,10 @@ host::Key Normalise(host::Key k) {
 }  // namespace
 
 host::Key KeyWait(Console& c) {
+  if (c.keys.before_blocking_wait) {
+    host::Key waiting;
+    if (!c.host.peek_key || !c.host.peek_key(c.screen.image, waiting)) c.keys.before_blocking_wait();
+  }
   return Normalise(c.host.wait_key(c.screen.image));
 }
 

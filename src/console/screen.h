@@ -6,6 +6,8 @@
 // literal (box-drawing characters and all) into them.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,6 +46,10 @@ struct KeyboardState {
   char last_key = 0;  // the character of the last WaitKey key, upper case; 0 for none
   bool abort = false;
   int16_t last_key_code = 0;  // character code, or minus the scan code
+  // Called before a key wait that will block (no key typed ahead): a pass
+  // that groups its writes while keys are waiting settles them here, so
+  // nothing the user has seen recorded waits in memory while they think.
+  std::function<void()> before_blocking_wait;
 };
 
 struct EditorState {

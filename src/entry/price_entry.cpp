@@ -105,12 +105,39 @@ bool LogFileFull(const store::StoreState& s) {
 void RecordPermanentPrice(Program& p, int32_t n, double price) {
   store::StoreState& s = p.store;
   s.pending_log_record.price = price;
-  store::AppendLog(s, s.pending_log_record);
   s.current_stock_number = n;
-  s.current_log_record = s.pending_log_record;
-  UpdateStockFromLog(p, +1);
+  RecordNewLog(p, s.pending_log_record);  // one action: the log and its main record
   s.stock_list_stale = true;
 }
+
+namespace {
+
+// Prices typed ahead (a keystroke script, a fast typist) are recorded as one
+// action of the store until the keys run out: before any wait that would
+// block, and when the pass ends, the action is committed, so a price the
+// user has seen recorded is on disk before the program waits for them, and
+// a long scripted pass costs one flush instead of one per security.
+struct PriceBatch {
+  explicit PriceBatch(Program& p) : p(p) {
+    p.con.keys.before_blocking_wait = [this] { Settle(); };
+  }
+  ~PriceBatch() {
+    p.con.keys.before_blocking_wait = nullptr;
+    Settle();
+  }
+  void Open() {
+    if (!open) store::BeginAction(p.store);
+    open = true;
+  }
+  void Settle() {
+    if (open) store::CommitAction(p.store);
+    open = false;
+  }
+  Program& p;
+  bool open = false;
+};
+
+}  // namespace
 
 void EnterPermanentPrices(Program& p) {
   Console& c = p.con;
@@ -127,6 +154,7 @@ void EnterPermanentPrices(Program& p) {
   if (!EnterPassNote(c, note)) return;
 
   PriceScreen(p);
+  PriceBatch batch(p);
   for (int32_t n = 1; n <= s.stock_count; ++n) {
     store::ClearSpareRecords(s);
     store::ReadStock(s, n, s.current_stock_record);
@@ -158,8 +186,12 @@ void EnterPermanentPrices(Program& p) {
     console::EditField(c, text, 15, console::kEditNumber);
     if (c.keys.abort) return;
     const double price = ValueOfText(text);
-    if (price > 0) RecordPermanentPrice(p, n, price);
+    if (price > 0) {
+      batch.Open();
+      RecordPermanentPrice(p, n, price);
+    }
   }
+  batch.Settle();
 
   console::SetNormalColours(c);
   console::ClearScreen(c);

@@ -60,10 +60,14 @@ bool ConfirmStockDeletion(Program& p, bool log_missing, const std::string& log_n
 
 }  // namespace
 
+// One action of the store: the stock file without the security and its log
+// file gone, both or neither, whatever stops the program on the way.
 void RemoveStockAndLog(Program& p, int32_t n, const std::string& log_file_name) {
   store::StoreState& s = p.store;
+  store::BeginAction(s);
   store::RebuildStockFileWithout(s, n);  // closes the log file and counts the new stock file
-  if (!host::FileRemove(log_file_name)) host::FatalFileError(log_file_name, "delete", errno);
+  if (store::LogFileExists(s, log_file_name)) store::RemoveLogFile(s, log_file_name);
+  store::CommitAction(s);
 }
 
 void DeleteStock(Program& p) {

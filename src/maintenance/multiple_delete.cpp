@@ -31,7 +31,7 @@ std::vector<uint8_t> ReadWholeLogFile(store::StoreState& s) {
 void ReplaceLogsAndMainRecord(store::StoreState& s, const std::vector<uint8_t>& bytes,
                               const std::vector<int32_t>& kept) {
   constexpr size_t kLen = store::LogRecord::kSize;
-  store::RebuildFile(store::kLogTempName, s.current_stock_record.LogFileName(), kLen,
+  store::RebuildFile(s, store::kLogTempName, s.current_stock_record.LogFileName(), kLen,
                      int32_t(kept.size()), [&](int32_t i, uint8_t* out) {
                        const uint8_t* from = bytes.data() + size_t(kept[size_t(i - 1)] - 1) * kLen;
                        std::copy(from, from + kLen, out);
@@ -196,6 +196,9 @@ void MultipleDelete(Program& p) {
       all ? std::string("ALL STOCKS") : std::string(s.current_stock_record.company_name.Trimmed());
   if (!ConfirmMultipleDeletion(p, kind, target)) return;
 
+  // The whole deletion is one action of the store: after a crash the next
+  // start finds every file as it was before it, or every file as after it.
+  store::BeginAction(s);
   if (all) {
     for (int32_t g = 1; g <= s.stock_count; ++g) {
       s.current_stock_number = g;
@@ -205,6 +208,7 @@ void MultipleDelete(Program& p) {
   } else if (one_open) {
     deleted = DeleteMatchingLogs(p, kind, start_key, end_key);
   }
+  store::CommitAction(s);
 
   console::FlushKeys(c);
   console::SetNormalColours(c);

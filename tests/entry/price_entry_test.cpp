@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
+#include "support/crash_harness.h"
 #include "support/program_fixture.h"
 
 namespace entry {
@@ -206,6 +209,67 @@ TEST_F(PriceEntryTest, NoSecuritiesGoesStraightToAllDone) {
   EXPECT_FALSE(Seen(9, 25, "Enter new price:"));
   EXPECT_EQ(At(waits.back(), 12, 24, 35), "All done.  Hit any key to continue.");
   EXPECT_FALSE(p->con.keys.abort);
+}
+
+
+// A pass typed ahead (a keystroke script) is one action of the store: stopped
+// at any file operation, killed or by a full disk, the next start finds no
+// price of the pass or every one, each with its main record.
+TEST_F(PriceEntryTest, ATypedAheadPassStoppedAnywhereIsFoundBeforeOrAfter) {
+  AddWithLogs("ALPHA", "AL", {Log(1, D(1, 10, 2020), 10, 10.0, 100), Log(7, D(3, 10, 2020), 0, 12.0)},
+              12.0, D(3, 10, 2020));
+  AddWithLogs("BETA", "BE", {Log(1, D(1, 5, 2020), 5, 4.0, 20)}, 4.0, D(1, 5, 2020));
+  store::CloseAll(p->store);
+  const auto start = testing_support::TakeDirectory();
+  auto prepare = [&] {
+    store::CloseAll(p->store);
+    testing_support::RestoreDirectory(start);
+    store::OpenStockFile(p->store);
+    fake.keys.clear();
+    StartPass("02/01/2020", "PASS");
+    Price("11.5");
+    Price("5");
+    Push({kKeyEnter});
+  };
+  auto operation = [&] { EnterPermanentPrices(*p); };
+  prepare();
+  const auto before = testing_support::TakeDirectory();
+  operation();
+  store::CloseAll(p->store);
+  const auto after = testing_support::TakeDirectory();
+  ASSERT_NE(after.at("AL.LOG"), before.at("AL.LOG"));
+  ASSERT_NE(after.at("BE.LOG"), before.at("BE.LOG"));
+  for (int err : {0, ENOSPC}) {
+    SCOPED_TRACE(err);
+    const auto run = testing_support::StopAtEveryOperation(prepare, operation, before, after, err);
+    EXPECT_GT(run.found_before, 0);
+    EXPECT_GT(run.found_after, 0);
+    EXPECT_TRUE(run.damaged.empty());
+  }
+}
+
+// Typed one key at a time, each price is on disk before the program waits
+// for the next key: no action of the store is open at any blocking wait.
+TEST_F(PriceEntryTest, APriceIsOnDiskBeforeTheNextBlockingWait) {
+  AddWithLogs("ALPHA", "AL", {Log(1, D(1, 10, 2020), 10, 10.0, 100)}, 10.0, D(1, 10, 2020));
+  AddWithLogs("BETA", "BE", {Log(1, D(1, 5, 2020), 5, 4.0, 20)}, 4.0, D(1, 5, 2020));
+  StartPass("02/01/2020", "");
+  Price("11");
+  Price("6");
+  Push({kKeyEnter});
+  p->con.host.peek_key = [](const host::ScreenImage&, host::Key&) { return false; };
+  auto wait = p->con.host.wait_key;
+  int open_at_wait = 0;
+  size_t al_logs_at_beta = 0;
+  p->con.host.wait_key = [&](const host::ScreenImage& image) {
+    if (store::ActionOpen(p->store)) ++open_at_wait;
+    if (p->store.current_stock_number == 2) al_logs_at_beta = FileBytes("AL.LOG").size() / 128;
+    return wait(image);
+  };
+  EnterPermanentPrices(*p);
+  EXPECT_EQ(open_at_wait, 0);
+  EXPECT_EQ(al_logs_at_beta, 2u);
+  EXPECT_EQ(LogsOf("BE").size(), 2u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "maintenance/delete_stock.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 
 #include "host/fatal.h"
 #include "host/files.h"
+#include "support/crash_harness.h"
 #include "support/program_fixture.h"
 
 namespace maintenance {
@@ -98,7 +101,7 @@ TEST_F(DeleteStockTest, TheRecordAndItsLogFileGoAndTheOthersStay) {
     EXPECT_EQ(names, c.names_after);
     EXPECT_FALSE(host::FileExists(std::string(c.symbol) + ".LOG"));
     for (const auto& [symbol, bytes] : log_bytes)
-      if (symbol != c.symbol) EXPECT_EQ(FileBytes(symbol + ".LOG"), bytes) << symbol;
+      if (symbol != c.symbol) { EXPECT_EQ(FileBytes(symbol + ".LOG"), bytes) << symbol; }
     EXPECT_FALSE(host::FileExists("TAVREL.XXX"));
     EXPECT_FALSE(store::LogFileOpen(p->store));
     EXPECT_EQ(p->store.current_stock_number, c.n);
@@ -208,37 +211,34 @@ TEST_F(DeleteStockTest, AMissingLogFileIsSaidAndTheSecurityDeleted) {
   EXPECT_FALSE(host::FileExists("CH.LOG"));
 }
 
-// A failure at any file operation of the deletion leaves TAVREL.DAT old or
-// new and the log file there or gone, never a security without its logs.
-TEST_F(DeleteStockTest, InterruptedAtEveryStepLeavesCompleteFiles) {
-  const auto new_stock = Without(stock_bytes, 2);
-  bool completed = false;
-  for (long nth = 1; !completed && nth < 200; ++nth) {
-    SCOPED_TRACE(nth);
+// The stock file without the security and its log file gone are one change:
+// stopped at any file operation (killed, or failed by a full disk), the next
+// start finds both as they were or both as after the deletion, never a
+// security without its logs nor logs left behind for a later security of the
+// same symbol.
+TEST_F(DeleteStockTest, StoppedAtAnyStepTheNextStartFindsBeforeOrAfter) {
+  auto prepare = [&] {
     store::CloseAll(p->store);
     testing_support::WriteBytes("TAVREL.DAT", stock_bytes);
-    testing_support::WriteBytes("BR.LOG", log_bytes["BR"]);
+    for (const auto& [symbol, bytes] : log_bytes) testing_support::WriteBytes(symbol + ".LOG", bytes);
     store::OpenStockFile(p->store);
     Select(2);
-    EXPECT_EXIT(
-        {
-          host::FailOperation(nth);
-          RemoveStockAndLog(*p, 2, "BR.LOG");
-          std::_Exit(0);
-        },
-        [](int status) {
-          return WIFEXITED(status) &&
-                 (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == host::kFatalExitStatus);
-        },
-        "");
-    const auto stock_now = FileBytes("TAVREL.DAT");
-    const bool log_there = host::FileExists("BR.LOG");
-    EXPECT_TRUE(stock_now == stock_bytes || stock_now == new_stock);
-    if (log_there) EXPECT_EQ(FileBytes("BR.LOG"), log_bytes["BR"]);
-    EXPECT_FALSE(stock_now == stock_bytes && !log_there);
-    completed = stock_now == new_stock && !log_there;
+  };
+  auto operation = [&] { RemoveStockAndLog(*p, 2, "BR.LOG"); };
+  prepare();
+  const auto before = testing_support::TakeDirectory();
+  operation();
+  store::CloseAll(p->store);
+  const auto after = testing_support::TakeDirectory();
+  ASSERT_EQ(after.at("TAVREL.DAT"), Without(stock_bytes, 2));
+  ASSERT_EQ(after.count("BR.LOG"), 0u);
+  for (int err : {0, ENOSPC}) {
+    SCOPED_TRACE(err);
+    const auto run = testing_support::StopAtEveryOperation(prepare, operation, before, after, err);
+    EXPECT_GT(run.found_before, 0);
+    EXPECT_GT(run.found_after, 0);
+    EXPECT_TRUE(run.damaged.empty());
   }
-  EXPECT_TRUE(completed);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "maintenance/multiple_delete.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "host/fatal.h"
 #include "host/files.h"
 #include "maintenance/delete_transaction.h"
+#include "support/crash_harness.h"
 #include "support/program_fixture.h"
 
 namespace maintenance {
@@ -142,7 +145,7 @@ TEST_F(MultipleDeleteTest, SameResultAsDeletingOneByOne) {
     Select(n);
     const long before = host::OperationCount();
     EXPECT_EQ(DeleteMatchingLogs(*p, kind, start, end), expected_count);
-    if (expected_count == 0) EXPECT_LE(host::OperationCount() - before, 1);  // the read alone
+    if (expected_count == 0) { EXPECT_LE(host::OperationCount() - before, 1); }  // the read alone
     EXPECT_EQ(FileBytes("TAVREL.DAT"), expected_stock);
     EXPECT_EQ(FileBytes(symbols[size_t(n - 1)] + ".LOG"), expected_log);
     EXPECT_EQ(p->store.log_count, int32_t(expected_log.size() / LogRecord::kSize));
@@ -315,39 +318,34 @@ TEST_F(MultipleDeleteScreenTest, AnyOtherKeyAtAWarningDeletesNothing) {
   }
 }
 
-// A failure at any file operation leaves each log file one complete version;
-// the main record is written only after its log file has been replaced.
-TEST_F(MultipleDeleteScreenTest, InterruptedAtEveryStepLeavesCompleteFiles) {
+// A multiple delete over all securities is one change: stopped at any file
+// operation (killed, or failed by a full disk), the next start finds every
+// log file and main record as before it or every one as after it.
+TEST_F(MultipleDeleteScreenTest, StoppedAtAnyStepTheNextStartFindsBeforeOrAfter) {
   const auto stock_bytes = FileBytes("TAVREL.DAT");
   const auto ex_bytes = FileBytes("EX.LOG"), ot_bytes = FileBytes("OT.LOG");
-  Select(1);
-  DeleteMatchingLogs(*p, store::kCashDividend, Key(3, 1, 2000), Key(6, 30, 2000));
-  const auto new_stock = FileBytes("TAVREL.DAT");
-  const auto new_ex = FileBytes("EX.LOG");
-  bool completed = false;
-  for (long nth = 1; !completed && nth < 200; ++nth) {
-    SCOPED_TRACE(nth);
+  auto prepare = [&] {
     Reload(stock_bytes, {"EX", "OT"}, {ex_bytes, ot_bytes});
-    Select(1);
-    EXPECT_EXIT(
-        {
-          host::FailOperation(nth);
-          DeleteMatchingLogs(*p, store::kCashDividend, Key(3, 1, 2000), Key(6, 30, 2000));
-          std::_Exit(0);
-        },
-        [](int status) {
-          return WIFEXITED(status) &&
-                 (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == host::kFatalExitStatus);
-        },
-        "");
-    const auto stock_now = FileBytes("TAVREL.DAT");
-    const auto ex_now = FileBytes("EX.LOG");
-    EXPECT_TRUE(ex_now == ex_bytes || ex_now == new_ex);
-    EXPECT_TRUE(stock_now == stock_bytes || stock_now == new_stock);
-    if (ex_now == ex_bytes) EXPECT_EQ(stock_now, stock_bytes);
-    completed = ex_now == new_ex && stock_now == new_stock;
+    fake.keys.clear();
+  };
+  auto operation = [&] { Run(kKeyEnter, kKeyEnter, "03/01/2000", "06/30/2000"); };
+  prepare();
+  store::CloseAll(p->store);
+  const auto before = testing_support::TakeDirectory();
+  prepare();
+  operation();
+  store::CloseAll(p->store);
+  const auto after = testing_support::TakeDirectory();
+  ASSERT_NE(after.at("EX.LOG"), before.at("EX.LOG"));
+  ASSERT_NE(after.at("OT.LOG"), before.at("OT.LOG"));
+  ASSERT_NE(after.at("TAVREL.DAT"), before.at("TAVREL.DAT"));
+  for (int err : {0, ENOSPC}) {
+    SCOPED_TRACE(err);
+    const auto run = testing_support::StopAtEveryOperation(prepare, operation, before, after, err);
+    EXPECT_GT(run.found_before, 0);
+    EXPECT_GT(run.found_after, 0);
+    EXPECT_TRUE(run.damaged.empty());
   }
-  EXPECT_TRUE(completed);
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST(ExpectedDividendSchedule, EveryScheduleStaysInsideTheYear) {
             const int m = std::stoi(r.dates[k].substr(0, 2));
             const int d = std::stoi(r.dates[k].substr(3, 2));
             ASSERT_TRUE(m >= 1 && m <= 12 && d >= 1 && d <= days[m]) << r.dates[k];
-            if (k > 0) ASSERT_LT(r.dates[k - 1], r.dates[k]);
+            if (k > 0) { ASSERT_LT(r.dates[k - 1], r.dates[k]); }
           }
         }
       }
@@ -214,7 +214,7 @@ TEST(ExpectedDividendSchedule, DamagedAndPartialFields) {
     SCOPED_TRACE(c.what);
     const Schedule r = Scheduled(c.s, false);
     EXPECT_EQ(r.outcome, c.outcome);
-    if (c.outcome != ScheduleOutcome::kScheduled) EXPECT_TRUE(r.table.empty());
+    if (c.outcome != ScheduleOutcome::kScheduled) { EXPECT_TRUE(r.table.empty()); }
   }
   EXPECT_EQ(Join(Scheduled(Payer(" 3/ 5", 4), false).dates), "03/05 06/05 09/05 12/05");
   const Schedule huge = Scheduled(Payer("1/999", 52), false);
