@@ -11,6 +11,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/window.h"
+#include "host/cp437.h"
 #include "host/directory.h"
 #include "host/printer.h"
 #include "reports/extfspec.h"
@@ -24,6 +25,14 @@ using namespace console;
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A name or path the system gave (UTF-8) as the screen shows it: in code
+// page 437 characters, "?" for those it lacks, cut to the width it may take.
+std::string Shown(std::string_view system_text, size_t width) {
+  std::string text = host::Utf8ToCp437(system_text);
+  if (text.size() > width) text.resize(width);
+  return text;
 }
 
 void Prompt(Console& c, int row, int col, const std::string& text) {
@@ -40,8 +49,8 @@ void ShowReportFileFailure(Program& p, const std::string& spec, const std::strin
   ShowFrame(c, 2);
   SetNormalColours(c);
   PrintAt(c, 8, 10, "The report file cannot be opened:");
-  PrintAt(c, 9, 12, spec.substr(0, 64));
-  PrintAt(c, 11, 10, reason.substr(0, 66));
+  PrintAt(c, 9, 12, Shown(spec, 64));
+  PrintAt(c, 11, 10, Shown(reason, 66));
   PrintAt(c, 13, 10, "Nothing is printed.  Another file can be chosen with Select Printer.");
   Prompt(c, 18, 29, "Hit any key to continue.");
   Beep(c);
@@ -100,7 +109,8 @@ bool ChooseReportFile(Program& p) {
     WriteText(c, "All printing will now be done to:");
     SetNormalColours(c);
     const std::string& spec = r.expanded_file_spec;
-    PrintAt(c, 20, 41 - int(spec.size()) / 2, spec);
+    const std::string shown = Shown(spec, 78);
+    PrintAt(c, 20, 41 - int(shown.size()) / 2, shown);
     WaitKey(c);
     if (c.keys.abort) {
       Beep(c);
@@ -120,7 +130,7 @@ bool ChooseReportFile(Program& p) {
       BlankColumns(c, 2, 79);
     }
     PrintAt(c, 18, 25, "That file cannot be opened for printing:");
-    error = error.substr(0, 76);
+    error = Shown(error, 76);
     PrintAt(c, 19, 41 - int(error.size()) / 2, error);
   } else {
     WriteText(
@@ -148,7 +158,7 @@ void ListReportFiles(Program& p) {
   }
   const size_t shown = std::min<size_t>(names.size(), 24);
   for (size_t i = 0; i < shown; ++i) {
-    std::string field = names[i].substr(0, 12);
+    std::string field = Shown(names[i], 12);
     field.resize(12, ' ');
     PrintAt(c, 19 + int(i / 4), 12 + 15 * int(i % 4), field);
   }
