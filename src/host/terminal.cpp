@@ -17,6 +17,7 @@
 #include "host/fatal.h"
 #include "host/keys.h"
 #include "host/signals.h"
+#include "host/system.h"
 
 // clang-format off
 #include <curses.h>
@@ -529,8 +530,7 @@ bool StartTerminal(Host& h, std::string& error) {
   typeahead(-1);  // finish each picture even while keys are arriving
   BuildDecoder(t);
 
-  const char* no_color = std::getenv("NO_COLOR");
-  h.colour = has_colors() && !(no_color && *no_color);
+  h.colour = has_colors() && !NoColourRequested();
   if (h.colour) {
     start_color();
     // Pair 0 is the terminal's own colours, not an assumed white on black:

@@ -89,4 +89,26 @@ TEST_F(KeysEndToEnd, TerminalWithoutCursorAddressingIsRefused) {
   }
 }
 
+// NO_COLOR set and not empty gives the monochrome set (no blue screen); set
+// but empty it asks for nothing.
+TEST_F(KeysEndToEnd, NoColorCountsWhenSetAndNotEmpty) {
+  if (!e2e::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  const struct {
+    const char* env;
+    bool blue;
+  } cases[] = {{"NO_COLOR=", true}, {"NO_COLOR=1", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env);
+    e2e::Tmux t(dir().string(), "", c.env);
+    ASSERT_TRUE(t.WaitFor("Hit ESCAPE to abort.  Hit any other key to begin.")) << t.last();
+    const std::string screen = t.Capture(true);
+    // The colour set's background is blue: SGR 44 in the pane's colours.
+    EXPECT_EQ(screen.find("[44m") != std::string::npos || screen.find(";44m") != std::string::npos,
+              c.blue)
+        << screen;
+    t.Keys("Escape");
+    ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.last();
+  }
+}
+
 }  // namespace
