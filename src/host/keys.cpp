@@ -72,7 +72,10 @@ Key NamedKeyWith(int named, unsigned mods) {
     n = kNamed[named];
   }
   // As on a PC, Alt wins over Ctrl, and Ctrl over Shift.
-  const uint8_t scan = (mods & kAlt) ? n.alt : (mods & kCtrl) ? n.ctrl : (mods & kShift) ? n.shift : n.plain;
+  const uint8_t scan = (mods & kAlt)     ? n.alt
+                       : (mods & kCtrl)  ? n.ctrl
+                       : (mods & kShift) ? n.shift
+                                         : n.plain;
   return {0, scan};
 }
 
@@ -93,16 +96,16 @@ constexpr struct {
   char plain, shifted;
   uint8_t scan;
 } kKeyboard[] = {
-    {'1', '!', 2},   {'2', '@', 3},   {'3', '#', 4},   {'4', '$', 5},    {'5', '%', 6},
-    {'6', '^', 7},   {'7', '&', 8},   {'8', '*', 9},   {'9', '(', 10},   {'0', ')', 11},
-    {'-', '_', 12},  {'=', '+', 13},  {'q', 'Q', 16},  {'w', 'W', 17},   {'e', 'E', 18},
-    {'r', 'R', 19},  {'t', 'T', 20},  {'y', 'Y', 21},  {'u', 'U', 22},   {'i', 'I', 23},
-    {'o', 'O', 24},  {'p', 'P', 25},  {'[', '{', 26},  {']', '}', 27},   {'a', 'A', 30},
-    {'s', 'S', 31},  {'d', 'D', 32},  {'f', 'F', 33},  {'g', 'G', 34},   {'h', 'H', 35},
-    {'j', 'J', 36},  {'k', 'K', 37},  {'l', 'L', 38},  {';', ':', 39},   {'\'', '"', 40},
-    {'`', '~', 41},  {'\\', '|', 43}, {'z', 'Z', 44},  {'x', 'X', 45},   {'c', 'C', 46},
-    {'v', 'V', 47},  {'b', 'B', 48},  {'n', 'N', 49},  {'m', 'M', 50},   {',', '<', 51},
-    {'.', '>', 52},  {'/', '?', 53},  {' ', ' ', 57},
+    {'1', '!', 2},  {'2', '@', 3},   {'3', '#', 4},  {'4', '$', 5},  {'5', '%', 6},
+    {'6', '^', 7},  {'7', '&', 8},   {'8', '*', 9},  {'9', '(', 10}, {'0', ')', 11},
+    {'-', '_', 12}, {'=', '+', 13},  {'q', 'Q', 16}, {'w', 'W', 17}, {'e', 'E', 18},
+    {'r', 'R', 19}, {'t', 'T', 20},  {'y', 'Y', 21}, {'u', 'U', 22}, {'i', 'I', 23},
+    {'o', 'O', 24}, {'p', 'P', 25},  {'[', '{', 26}, {']', '}', 27}, {'a', 'A', 30},
+    {'s', 'S', 31}, {'d', 'D', 32},  {'f', 'F', 33}, {'g', 'G', 34}, {'h', 'H', 35},
+    {'j', 'J', 36}, {'k', 'K', 37},  {'l', 'L', 38}, {';', ':', 39}, {'\'', '"', 40},
+    {'`', '~', 41}, {'\\', '|', 43}, {'z', 'Z', 44}, {'x', 'X', 45}, {'c', 'C', 46},
+    {'v', 'V', 47}, {'b', 'B', 48},  {'n', 'N', 49}, {'m', 'M', 50}, {',', '<', 51},
+    {'.', '>', 52}, {'/', '?', 53},  {' ', ' ', 57},
 };
 
 // A byte below 0x80 other than ESC, typed alone.
@@ -176,7 +179,9 @@ bool CharacterKey(long code, unsigned mods, Key& key) {
   if (mods & kAlt) return code < 0x80 && AltChord(uint8_t(code), key);
   switch (code) {
     case 9:
-      key = (mods & kCtrl) ? Key{0, kScanCtrlTab} : (mods & kShift) ? Key{0, kScanShiftTab} : Key{9, 15};
+      key = (mods & kCtrl)    ? Key{0, kScanCtrlTab}
+            : (mods & kShift) ? Key{0, kScanShiftTab}
+                              : Key{9, 15};
       return true;
     case 13:
       key = (mods & kCtrl) ? Key{10, 28} : Key{13, 28};

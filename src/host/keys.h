@@ -69,7 +69,7 @@ struct DescribedKey {
 // What the decoder knows of the terminal: the character set of its other
 // bytes and the sequences its description names.
 struct KeyDecoder {
-  bool utf8 = true;  // bytes from 0x80 on are UTF-8; otherwise one byte each:
+  bool utf8 = true;                        // bytes from 0x80 on are UTF-8; otherwise one byte each:
   std::array<char32_t, 128> high_bytes{};  // bytes 0x80-0xFF as Unicode (0: none)
   std::vector<DescribedKey> described;     // tried before the common forms
 };

@@ -110,8 +110,8 @@ bool TerminalKnowsCursorShapes() {
 void BuildDecoder(Terminal& t) {
   KeyDecoder& d = t.decoder;
   const char* codeset = nl_langinfo(CODESET);
-  d.utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 ||
-                                  std::strcmp(codeset, "utf8") == 0);
+  d.utf8 = codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   if (!d.utf8 && MB_CUR_MAX == 1) {
     for (int b = 0x80; b < 0x100; ++b) {
       const char byte = static_cast<char>(b);

@@ -54,27 +54,117 @@ TEST(DecodeKey, EscapeAloneAndAltChords) {
       {"\x1b", true, kNeedMore, 0, {}},
       {"\x1b", false, kKey, 1, {27, 1}},  // ESCAPE once its wait is over
       // Alt chords: character 0 and the scan code of the key, never ESCAPE.
-      {"\x1b" "d", false, kKey, 2, {0, 32}},
-      {"\x1b" "D", false, kKey, 2, {0, 32}},
-      {"\x1b" "a", false, kKey, 2, {0, 30}},
-      {"\x1b" "z", false, kKey, 2, {0, 44}},
-      {"\x1b" "x", true, kKey, 2, {0, 45}},  // complete: no wait needed
-      {"\x1b" "1", false, kKey, 2, {0, 120}},
-      {"\x1b" "9", false, kKey, 2, {0, 128}},
-      {"\x1b" "0", false, kKey, 2, {0, 129}},
-      {"\x1b" "-", false, kKey, 2, {0, 130}},
-      {"\x1b" "=", false, kKey, 2, {0, 131}},
-      {"\x1b" "[", false, kKey, 2, {0, 26}},  // ESC [ with nothing after it is Alt-[
-      {"\x1b" "O", false, kKey, 2, {0, 24}},
-      {"\x1b" "\r", false, kKey, 2, {0, 28}},
-      {"\x1b" "\x7f", false, kKey, 2, {0, 14}},
-      {"\x1b" "\x04", false, kKey, 2, {0, 32}},  // Ctrl-Alt-D
-      {"\x1b" "\xc3\xa9", false, kNothing, 3, {}},  // Alt-é: no PC key, taken whole
-      {"\x1b" "\xc3", true, kNeedMore, 0, {}},
+      {"\x1b"
+       "d",
+       false,
+       kKey,
+       2,
+       {0, 32}},
+      {"\x1b"
+       "D",
+       false,
+       kKey,
+       2,
+       {0, 32}},
+      {"\x1b"
+       "a",
+       false,
+       kKey,
+       2,
+       {0, 30}},
+      {"\x1b"
+       "z",
+       false,
+       kKey,
+       2,
+       {0, 44}},
+      {"\x1b"
+       "x",
+       true,
+       kKey,
+       2,
+       {0, 45}},  // complete: no wait needed
+      {"\x1b"
+       "1",
+       false,
+       kKey,
+       2,
+       {0, 120}},
+      {"\x1b"
+       "9",
+       false,
+       kKey,
+       2,
+       {0, 128}},
+      {"\x1b"
+       "0",
+       false,
+       kKey,
+       2,
+       {0, 129}},
+      {"\x1b"
+       "-",
+       false,
+       kKey,
+       2,
+       {0, 130}},
+      {"\x1b"
+       "=",
+       false,
+       kKey,
+       2,
+       {0, 131}},
+      {"\x1b"
+       "[",
+       false,
+       kKey,
+       2,
+       {0, 26}},  // ESC [ with nothing after it is Alt-[
+      {"\x1b"
+       "O",
+       false,
+       kKey,
+       2,
+       {0, 24}},
+      {"\x1b"
+       "\r",
+       false,
+       kKey,
+       2,
+       {0, 28}},
+      {"\x1b"
+       "\x7f",
+       false,
+       kKey,
+       2,
+       {0, 14}},
+      {"\x1b"
+       "\x04",
+       false,
+       kKey,
+       2,
+       {0, 32}},  // Ctrl-Alt-D
+      {"\x1b"
+       "\xc3\xa9",
+       false,
+       kNothing,
+       3,
+       {}},  // Alt-é: no PC key, taken whole
+      {"\x1b"
+       "\xc3",
+       true,
+       kNeedMore,
+       0,
+       {}},
       // ESC ESC: two ESCAPEs, unless a sequence follows (Alt with that key).
       {"\x1b\x1b", true, kNeedMore, 0, {}},
       {"\x1b\x1b", false, kKey, 1, {27, 1}},
-      {"\x1b\x1b" "d", false, kKey, 1, {27, 1}},
+      {"\x1b\x1b"
+       "d",
+       false,
+       kKey,
+       1,
+       {27, 1}},
       {"\x1b\x1b[A", false, kKey, 4, {0, 152}},
       {"\x1b\x1bOP", false, kKey, 4, {0, 104}},
       {"\x1b\x1b[1", true, kNeedMore, 0, {}},
@@ -98,15 +188,15 @@ TEST(DecodeKey, FunctionKeysInEveryForm) {
       {"\x1b[24~", false, kKey, 5, {0, 134}},  // F12
       {"\x1b[X", false, kKey, 3, {0, 134}},
       // With modifiers.
-      {"\x1b[1;2P", false, kKey, 6, {0, 84}},   // Shift-F1
-      {"\x1bO2P", false, kKey, 4, {0, 84}},     // the same, older form
-      {"\x1b[15;5~", false, kKey, 7, {0, 98}},  // Ctrl-F5
+      {"\x1b[1;2P", false, kKey, 6, {0, 84}},    // Shift-F1
+      {"\x1bO2P", false, kKey, 4, {0, 84}},      // the same, older form
+      {"\x1b[15;5~", false, kKey, 7, {0, 98}},   // Ctrl-F5
       {"\x1b[24;3~", false, kKey, 7, {0, 140}},  // Alt-F12
       {"\x1b[24;2~", false, kKey, 7, {0, 136}},  // Shift-F12
-      {"\x1b[11^", false, kKey, 5, {0, 94}},    // rxvt Ctrl-F1
-      {"\x1b[23$", false, kKey, 5, {0, 135}},   // rxvt Shift-F11
-      {"\x1b[25~", false, kKey, 5, {0, 86}},    // Shift-F3 (F13)
-      {"\x1b[34~", false, kKey, 5, {0, 93}},    // Shift-F10 (F20)
+      {"\x1b[11^", false, kKey, 5, {0, 94}},     // rxvt Ctrl-F1
+      {"\x1b[23$", false, kKey, 5, {0, 135}},    // rxvt Shift-F11
+      {"\x1b[25~", false, kKey, 5, {0, 86}},     // Shift-F3 (F13)
+      {"\x1b[34~", false, kKey, 5, {0, 93}},     // Shift-F10 (F20)
       // Cut short: wait for the rest, or, once the wait is over, nothing.
       {"\x1b[1", true, kNeedMore, 0, {}},
       {"\x1b[11", true, kNeedMore, 0, {}},
@@ -151,7 +241,7 @@ TEST(DecodeKey, CursorBlockWithShiftCtrlAndAlt) {
       {"\x1b[6;5~", false, kKey, 6, {0, 118}},
       {"\x1b[2;5~", false, kKey, 6, {0, 146}},
       {"\x1b[3;5~", false, kKey, 6, {0, 147}},
-      {"\x1b[1;2A", false, kKey, 6, {0, 72}},   // Shift-Up is Up, as on a PC
+      {"\x1b[1;2A", false, kKey, 6, {0, 72}},  // Shift-Up is Up, as on a PC
       {"\x1b[1;2H", false, kKey, 6, {0, 71}},
       {"\x1b[1;3A", false, kKey, 6, {0, 152}},  // Alt-Up
       {"\x1b[1;9A", false, kKey, 6, {0, 152}},  // Meta counts as Alt
@@ -224,14 +314,19 @@ TEST(DecodeKey, CharactersAndControlKeys) {
       {std::string(1, '\0'), false, kKey, 1, {0, 3}},
       {"ab", false, kKey, 1, {'a', 30}},  // one key at a time
       // UTF-8 by its code page 437 byte; characters without one are dropped.
-      {"\xc3\xa9", false, kKey, 2, {0x82, 0}},  // é
+      {"\xc3\xa9", false, kKey, 2, {0x82, 0}},      // é
       {"\xe2\x96\x92", false, kKey, 3, {0xB1, 0}},  // ▒
       {"\xc3", true, kNeedMore, 0, {}},
       {"\xc3", false, kNothing, 1, {}},
       {"\xe2\x82", true, kNeedMore, 0, {}},
       {"\xe2\x82\xac", false, kNothing, 3, {}},  // € has no byte
       {"\xe2\x98\xba", false, kNothing, 3, {}},  // ☺ is a control-range symbol
-      {"\xc3" "a", false, kNothing, 1, {}},      // a broken character
+      {"\xc3"
+       "a",
+       false,
+       kNothing,
+       1,
+       {}},  // a broken character
       {"\xff", false, kNothing, 1, {}},
   };
   const KeyDecoder d;
@@ -242,10 +337,23 @@ TEST(DecodeKey, CharactersAndControlKeys) {
 // which is otherwise Alt-A; a longer described sequence is waited for.
 TEST(DecodeKey, DescribedSequencesAndSingleByteCharacterSets) {
   KeyDecoder d;
-  d.described = {{"\x1b" "A", {0, 72}}, {"\x1b[[Z9", {0, 59}}};
+  d.described = {{"\x1b"
+                  "A",
+                  {0, 72}},
+                 {"\x1b[[Z9", {0, 59}}};
   const Case cases[] = {
-      {"\x1b" "A", false, kKey, 2, {0, 72}},
-      {"\x1b" "B", false, kKey, 2, {0, 48}},
+      {"\x1b"
+       "A",
+       false,
+       kKey,
+       2,
+       {0, 72}},
+      {"\x1b"
+       "B",
+       false,
+       kKey,
+       2,
+       {0, 48}},
       {"\x1b[[Z", true, kNeedMore, 0, {}},
       {"\x1b[[Z9", false, kKey, 5, {0, 59}},
       {"\x1b[[Z", false, kNothing, 4, {}},
