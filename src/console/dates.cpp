@@ -7,7 +7,9 @@ namespace {
 
 constexpr int kMaxFieldValue = 32767;  // a date field must fit a 16-bit integer
 constexpr int kFirstYear = 1900;
-constexpr int kLastYear = 2026;
+constexpr int kLastYear = 2027;  // year - 1900 must fit the 7 bits of a PackedDate
+// Two-digit years up to this one are of the 21st century, the others of the 20th.
+constexpr int kLastTwoDigitYear = kLastYear - 2000;
 
 // The digits of a field read as a number (an empty field is 0); false when
 // the value does not fit a 16-bit integer. The field holds only digits.
@@ -25,6 +27,10 @@ bool OnlyDigitsAndSlashes(std::string_view text) {
     if (c != '/' && (c < '0' || c > '9')) return false;
   }
   return true;
+}
+
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 void PutTwoDigits(std::string& out, int n) {
@@ -55,8 +61,15 @@ DateCheck CheckDate(std::string_view text, DateMode mode) {
     return result;
   }
 
-  if (year < 100) year += year <= 26 ? 2000 : 1900;
-  if (year < kFirstYear || year > kLastYear) return result;
+  if (year < 100) year += year <= kLastTwoDigitYear ? 2000 : 1900;
+  if (year < kFirstYear) return result;
+  if (year > kLastYear) {
+    result.after_last_date = true;
+    return result;
+  }
+  // A whole date must have existed: February 29 only in a leap year. (The
+  // month-and-day check above knows no year and keeps both ends of February.)
+  if (month == 2 && day == 29 && !IsLeapYear(year)) return result;
   store::PackedDate packed = store::PackedDate::Pack(year, month, day);
   if (packed.value == 0) return result;  // 1/1/1900 would mean "no date"
 

@@ -142,21 +142,25 @@ DateCheck CheckDate(Console& c, std::string_view text, DateMode mode) {
   DateCheck result = console::CheckDate(text, mode);
   if (result.valid || mode != DateMode::kFullDate) return result;
 
+  // A day after the last one the files hold is no typing error: say why it
+  // is refused, in the same two rows as "BAD DATE" and "HIT A KEY".
+  const std::string_view first = result.after_last_date ? "DATES END ON" : "BAD DATE";
+  const std::string_view second = result.after_last_date ? kLastDateText : "HIT A KEY";
   const int row = c.editor.field_row, col = c.editor.field_col;
   const ColourSettings& colours = c.screen.colours;
   SetColours(c, colours.status, colours.background);
   CursorOff(c);
   MoveCursor(c, row, col);
-  WriteText(c, "BAD DATE");
+  WriteText(c, first);
   Beep(c);
   MoveCursor(c, row + 1, col);
-  WriteText(c, "HIT A KEY");
+  WriteText(c, second);
   WaitKey(c);
   SetNormalColours(c);
   MoveCursor(c, row, col);
-  BlankColumns(c, col, col + 7);
+  BlankColumns(c, col, col + int(first.size()) - 1);
   MoveCursor(c, row + 1, col);
-  BlankColumns(c, col, col + 8);
+  BlankColumns(c, col, col + int(second.size()) - 1);
   return result;
 }
 

@@ -215,9 +215,9 @@ void DrawTopicText(Program& p, int topic) {
       break;
     case 16:
       b.Colour(hl).At(20, 9, "You may enter a date as MM/DD/YY or as MM/DD/YYYY.");
-      b.Colour(n).At(21, 14, "Acceptable dates are from 1/2/1900 to 12/31/2026.");
-      b.At(22, 14, "Two digit years from 00-26 will be 21st century.");
-      b.At(23, 14, "Two digit years from 27-99 will be 20th century.");
+      b.Colour(n).At(21, 14, "Acceptable dates are from 1/2/1900 to 12/31/2027.");
+      b.At(22, 14, "Two digit years from 00-27 will be 21st century.");
+      b.At(23, 14, "Two digit years from 28-99 will be 20th century.");
       b.Colour(hl).At(24, 6,
                       Chevrons(std::string(" You must enter a valid date ") +
                                "and transaction in order to proceed. "));

@@ -33,6 +33,11 @@ bool LockDataDirectory(std::string& error) {
   return true;
 }
 
+bool NoColourRequested() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
 std::string TodayText() {
   if (const char* fixed = std::getenv("TAVREL_TODAY"); fixed && std::strlen(fixed) == 10) {
     return fixed;

@@ -11,6 +11,10 @@ namespace host {
 // ends. False when another TAVREL holds it; error then says why.
 bool LockDataDirectory(std::string& error);
 
+// Whether NO_COLOR asks for monochrome: set and not empty, as the
+// convention has it (NO_COLOR= with nothing after it asks for nothing).
+bool NoColourRequested();
+
 // Today's date as "MM-DD-YYYY", read from the system clock (local time).
 // The setting TAVREL_TODAY=MM-DD-YYYY stands in for the clock (tests, demos).
 std::string TodayText();

@@ -1,5 +1,6 @@
 #include "host/terminal.h"
 
+#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 #include <wchar.h>
@@ -14,7 +15,9 @@
 
 #include "host/cp437.h"
 #include "host/fatal.h"
+#include "host/keys.h"
 #include "host/signals.h"
+#include "host/system.h"
 
 // clang-format off
 #include <curses.h>
@@ -31,9 +34,12 @@ using Clock = std::chrono::steady_clock;
 
 // How long one blocking read lasts before the key wait looks for a signal.
 constexpr int kReadSliceMs = 150;
-// How long ESC waits for the rest of a cursor-key sequence: short enough that
-// ESCAPE (the abort key of every screen) acts at once.
+// How long ESC waits for the rest of a key sequence or an Alt chord: short
+// enough that ESCAPE (the abort key of every screen) acts at once.
 constexpr int kEscDelayMs = 25;
+// How long a sequence that has begun (ESC [, ESC O, a part of a UTF-8
+// character) waits for its next byte before it is taken as it stands.
+constexpr int kSequenceDelayMs = 100;
 // The key look repaints at most this often, so long reports show progress
 // without spending their time on the terminal.
 constexpr auto kPeekPaintInterval = std::chrono::milliseconds(100);
@@ -64,6 +70,8 @@ struct Terminal {
   Clock::time_point last_paint{};
 
   std::optional<Key> pushback;  // a key taken by the key look, not yet by the key wait
+  std::string input;            // bytes read from the terminal, not yet decoded
+  KeyDecoder decoder;
 
   bool shape_by_sequence = false;  // the terminal knows DECSCUSR cursor shapes
   int cursor_shown = -1;           // curs_set value in force, -1 unknown
@@ -96,34 +104,45 @@ bool TerminalKnowsCursorShapes() {
   return false;
 }
 
-// keypad() also switches the numeric keypad to its application mode, where
-// its keys send sequences this terminal may not describe (and a lone ESC
-// would then reach the program as ESCAPE). Back in numeric mode the keypad
-// works as on a PC: digits with Num Lock, cursor keys without.
-void KeepKeypadNumeric() {
-  char* smkx = tigetstr(const_cast<char*>("smkx"));
-  if (smkx == nullptr || smkx == reinterpret_cast<char*>(-1)) return;
-  if (std::strstr(smkx, "\033=") != nullptr) WriteToTerminal("\033>");
-}
-
-// The sequences terminals commonly send for the cursor and editing keys.
-// Those the terminal description does not already name are added, so that a
-// terminal that is not quite what TERM says still gives keys, not an ESCAPE
-// followed by stray characters.
-void DefineCommonKeys() {
-  struct Sequence {
-    const char* text;
-    int code;
+// What the decoder needs of the terminal: the character set of the bytes it
+// sends, and the key sequences its description names (tried before the
+// common forms, so a terminal unlike xterm is still understood).
+void BuildDecoder(Terminal& t) {
+  KeyDecoder& d = t.decoder;
+  const char* codeset = nl_langinfo(CODESET);
+  d.utf8 = codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  if (!d.utf8 && MB_CUR_MAX == 1) {
+    for (int b = 0x80; b < 0x100; ++b) {
+      const char byte = static_cast<char>(b);
+      wchar_t wc = 0;
+      std::mbstate_t state{};
+      if (std::mbrtowc(&wc, &byte, 1, &state) == 1) d.high_bytes[size_t(b - 0x80)] = char32_t(wc);
+    }
+  }
+  struct Capability {
+    const char* name;
+    Key key;
   };
-  static const Sequence kSequences[] = {
-      {"\033[A", KEY_UP},     {"\033OA", KEY_UP},     {"\033[B", KEY_DOWN},  {"\033OB", KEY_DOWN},
-      {"\033[D", KEY_LEFT},   {"\033OD", KEY_LEFT},   {"\033[C", KEY_RIGHT}, {"\033OC", KEY_RIGHT},
-      {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},   {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME},
-      {"\033[F", KEY_END},    {"\033OF", KEY_END},    {"\033[4~", KEY_END},  {"\033[8~", KEY_END},
-      {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE}, {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},
+  static const Capability kCapabilities[] = {
+      {"kcuu1", {0, kScanUp}},    {"kcud1", {0, kScanDown}}, {"kcub1", {0, kScanLeft}},
+      {"kcuf1", {0, kScanRight}}, {"khome", {0, kScanHome}}, {"kend", {0, kScanEnd}},
+      {"kpp", {0, kScanPgUp}},    {"knp", {0, kScanPgDn}},   {"kich1", {0, kScanIns}},
+      {"kdch1", {0, kScanDel}},   {"kcbt", {0, kScanShiftTab}}, {"kfnd", {0, kScanHome}},
+      {"kslt", {0, kScanEnd}},    {"ka1", {0, kScanHome}},   {"ka3", {0, kScanPgUp}},
+      {"kb2", {0, kScanKeypad5}}, {"kc1", {0, kScanEnd}},    {"kc3", {0, kScanPgDn}},
+      {"kf1", {0, 59}},           {"kf2", {0, 60}},          {"kf3", {0, 61}},
+      {"kf4", {0, 62}},           {"kf5", {0, 63}},          {"kf6", {0, 64}},
+      {"kf7", {0, 65}},           {"kf8", {0, 66}},          {"kf9", {0, 67}},
+      {"kf10", {0, 68}},          {"kf11", {0, kScanF11}},   {"kf12", {0, kScanF12}},
   };
-  for (const Sequence& s : kSequences) {
-    if (key_defined(s.text) == 0) define_key(s.text, s.code);
+  d.described.clear();
+  for (const Capability& c : kCapabilities) {
+    const char* text = tigetstr(const_cast<char*>(c.name));
+    if (text == nullptr || text == reinterpret_cast<char*>(-1)) continue;
+    // Only escape sequences: a single byte is read as the key it is.
+    if (text[0] != '\033' || text[1] == '\0') continue;
+    d.described.push_back({text, c.key});
   }
 }
 
@@ -336,97 +355,48 @@ void CheckSize(Terminal& t) {
 
 enum class Read { kKey, kNone, kOther };
 
-// Reads one key within timeout_ms (0: only a key already typed). kOther is
-// something taken that is not a key of the program (a function key, a
-// resize, any key while the terminal is too small).
-Read ReadKey(Terminal& t, int timeout_ms, Key& key) {
+constexpr int kNoByte = -1;
+constexpr int kResized = -2;
+
+// One byte from the terminal within timeout_ms (0: only one already there);
+// a change of size is acted on here.
+int ReadByte(Terminal& t, int timeout_ms) {
   wtimeout(stdscr, timeout_ms);
-  wint_t wc = 0;
-  int status = wget_wch(stdscr, &wc);
-  if (status == ERR) return Read::kNone;
-  bool known = true;
-  if (status == KEY_CODE_YES) {
-    switch (wc) {
-      case KEY_RESIZE:
-        CheckSize(t);
-        return Read::kOther;
-      case KEY_UP:
-        key = {0, kScanUp};
-        break;
-      case KEY_DOWN:
-        key = {0, kScanDown};
-        break;
-      case KEY_LEFT:
-        key = {0, kScanLeft};
-        break;
-      case KEY_RIGHT:
-        key = {0, kScanRight};
-        break;
-      case KEY_HOME:
-      case KEY_A1:
-      case KEY_FIND:  // the Home position of a VT220-style keypad
-        key = {0, kScanHome};
-        break;
-      case KEY_END:
-      case KEY_C1:
-      case KEY_SELECT:  // the End position of a VT220-style keypad
-        key = {0, kScanEnd};
-        break;
-      case KEY_PPAGE:
-      case KEY_A3:
-        key = {0, kScanPgUp};
-        break;
-      case KEY_NPAGE:
-      case KEY_C3:
-        key = {0, kScanPgDn};
-        break;
-      case KEY_IC:
-        key = {0, kScanIns};
-        break;
-      case KEY_DC:
-        key = {0, kScanDel};
-        break;
-      case KEY_BACKSPACE:
-        key = {8, 14};
-        break;
-      case KEY_ENTER:
-        key = {13, 28};
-        break;
-      default:  // function keys, the mouse
-        known = false;
-    }
-  } else {
-    switch (wc) {
-      case 27:
-        key = {27, 1};
-        break;
-      case '\r':
-      case '\n':
-        key = {13, 28};
-        break;
-      case '\t':
-        key = {9, 15};
-        break;
-      case 8:
-      case 127:
-        key = {8, 14};
-        break;
-      case ' ':
-        key = {32, 57};
-        break;
-      default:
-        if (wc >= 1 && wc < 127) {
-          key = {static_cast<uint8_t>(wc), 0};
-        } else {
-          // Other characters by their code page 437 byte; those without one
-          // (and the PC's control-range symbols) cannot be typed.
-          unsigned char ch;
-          known = wc > 127 && UnicodeToCp437(static_cast<char32_t>(wc), ch) && ch >= 128;
-          if (known) key = {ch, 0};
-        }
-    }
+  const int ch = wgetch(stdscr);
+  if (ch == ERR) return kNoByte;
+  if (ch == KEY_RESIZE) {
+    CheckSize(t);
+    return kResized;
   }
-  if (!known || t.too_small) return Read::kOther;
+  if (ch < 0 || ch > 0xFF) return kResized;  // nothing of the keyboard
+  return ch;
+}
+
+// Reads one key within timeout_ms (0: only a key already typed). The bytes
+// are decoded by DecodeKey; a sequence that has begun is waited for a little
+// longer. kOther is something taken that is not a key of the program (a
+// sequence of no PC key, a resize, any key while the terminal is too small).
+Read ReadKey(Terminal& t, int timeout_ms, Key& key) {
+  if (t.input.empty()) {
+    const int b = ReadByte(t, timeout_ms);
+    if (b == kNoByte) return Read::kNone;
+    if (b == kResized) return Read::kOther;
+    t.input.push_back(static_cast<char>(b));
+  }
+  KeyDecoding d = DecodeKey(t.decoder, t.input, true);
+  while (d.outcome == KeyDecoding::kNeedMore) {
+    const int b = ReadByte(t, t.input.size() == 1 ? kEscDelayMs : kSequenceDelayMs);
+    if (b == kResized) continue;
+    if (b == kNoByte) {
+      d = DecodeKey(t.decoder, t.input, false);  // the wait is over: as it stands
+      break;
+    }
+    t.input.push_back(static_cast<char>(b));
+    d = DecodeKey(t.decoder, t.input, true);
+  }
+  t.input.erase(0, d.length);
+  if (d.outcome != KeyDecoding::kKey || t.too_small) return Read::kOther;
+  key = d.key;
   return Read::kKey;
 }
 
@@ -486,6 +456,7 @@ bool TerminalPeekKey(const ScreenImage& image, Key& key) {
 
 void TerminalFlushKeys() {
   term_state->pushback.reset();
+  term_state->input.clear();
   flushinp();
 }
 
@@ -517,6 +488,25 @@ bool StartTerminal(Host& h, std::string& error) {
   // Only the character set: numbers are formatted the same in every locale.
   std::setlocale(LC_CTYPE, "");
 
+  // The screen is drawn by placing the cursor anywhere on it: a terminal
+  // that cannot do that (a dumb or printing terminal) is refused before
+  // anything is sent to it.
+  int found = 0;
+  if (setupterm(name, STDOUT_FILENO, &found) != OK) {
+    error = std::string("the terminal type \"") + name + "\" is not known";
+    return false;
+  }
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) &&
+                           tigetflag(const_cast<char*>("hc")) <= 0;
+  del_curterm(cur_term);
+  if (!addressable) {
+    error = std::string("the terminal type \"") + name +
+            "\" cannot place the cursor, so the screen cannot be shown; start TAVREL in a "
+            "full-screen terminal (such as xterm) with TERM naming it";
+    return false;
+  }
+
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (!screen) {
     error = std::string("the terminal type \"") + name + "\" is not known";
@@ -532,15 +522,15 @@ bool StartTerminal(Host& h, std::string& error) {
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);  // sends its switch at once
-  KeepKeypadNumeric();
-  DefineCommonKeys();
+  // The keys arrive as the bytes the terminal sends and are decoded here
+  // (DecodeKey), not by curses: it would pass on a sequence it does not know
+  // as ESCAPE and stray characters. The keypad is left numeric, as on a PC.
+  keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
   typeahead(-1);  // finish each picture even while keys are arriving
-  set_escdelay(kEscDelayMs);
+  BuildDecoder(t);
 
-  const char* no_color = std::getenv("NO_COLOR");
-  h.colour = has_colors() && !(no_color && *no_color);
+  h.colour = has_colors() && !NoColourRequested();
   if (h.colour) {
     start_color();
     // Pair 0 is the terminal's own colours, not an assumed white on black:

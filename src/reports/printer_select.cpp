@@ -11,6 +11,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/window.h"
+#include "host/cp437.h"
 #include "host/directory.h"
 #include "host/printer.h"
 #include "reports/extfspec.h"
@@ -41,8 +42,8 @@ void ShowReportFileFailure(Program& p, const std::string& spec, const std::strin
   ShowFrame(c, 2);
   SetNormalColours(c);
   PrintAt(c, 8, 10, "The report file cannot be opened:");
-  PrintAt(c, 9, 12, spec.substr(0, 64));
-  PrintAt(c, 11, 10, reason.substr(0, 66));
+  PrintAt(c, 9, 12, ShownSpecification(spec, 64));
+  PrintAt(c, 11, 10, ShownSpecification(reason, 66));
   PrintAt(c, 13, 10, "Nothing is printed.  Another file can be chosen with Select Printer.");
   Prompt(c, 18, 29, "Hit any key to continue.");
   Beep(c);
@@ -122,7 +123,7 @@ bool ChooseReportFile(Program& p) {
       BlankColumns(c, 2, 79);
     }
     PrintAt(c, 18, 25, "That file cannot be opened for printing:");
-    error = error.substr(0, 76);
+    error = ShownSpecification(error, 76);
     PrintAt(c, 19, 41 - int(error.size()) / 2, error);
   } else {
     WriteText(
@@ -150,7 +151,7 @@ void ListReportFiles(Program& p) {
   }
   const size_t shown = std::min<size_t>(names.size(), 24);
   for (size_t i = 0; i < shown; ++i) {
-    std::string field = names[i].substr(0, 12);
+    std::string field = ShownSpecification(names[i], 12);
     field.resize(12, ' ');
     PrintAt(c, 19 + int(i / 4), 12 + 15 * int(i % 4), field);
   }

@@ -98,26 +98,17 @@ Bound CheckedBound(const console::DateCheck& d) {
 }
 
 // A range bound from a preset's date text. A preset that follows today's date
-// can name a day the date check refuses, past 12/31/2026 (or, for a today set
+// can name a day the date check refuses, past 12/31/2027 (or, for a today set
 // by hand, before 01/02/1900). Such a bound is no typing error and gets no
 // message: it keeps its true text and key, so a report selects exactly the
-// days asked for (none of them can be in the files), and its packed value is
-// the day itself in 2027 (the last year 16 bits hold) and after every packed
-// date from 2028 on; before 1900 it is 0.
+// days asked for (none of them can be in the files), and its packed value
+// lies after every packed date from 2028 on and is 0 before 1900.
 Bound PresetBound(std::string& buffer, std::string_view text) {
   buffer = text;
   const console::DateCheck d = console::CheckDate(buffer);
   if (d.valid) return CheckedBound(d);
-  Bound b{store::PackedDate{0}, buffer, console::DateKey(buffer)};
-  if (b.key > "20261231") {
-    const int month = LeadingValue(Slice(buffer, 0, 2));
-    const int day = LeadingValue(Slice(buffer, 3, 2));
-    if (b.key.compare(0, 4, "2027") == 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31)
-      b.packed = store::PackedDate::Pack(2027, month, day);
-    else
-      b.packed = store::PackedDate{0xFFFF};
-  }
-  return b;
+  return {store::PackedDate{uint16_t(d.after_last_date ? 0xFFFF : 0)}, buffer,
+          console::DateKey(buffer)};
 }
 
 void SetRange(ReportSelection& s, const Bound& start, const Bound& end) {
@@ -246,7 +237,7 @@ void SelectDateRange(Program& p) {
   console::DrawWindow(c, 4, 20, 7, 61, 1, col.normal);
   bool calendar = true;  // which presets rows 4 and 5 show
   WritePresets(c, calendar_presets);
-  console::PrintAt(c, 6, 21, "01/02/1900 to 12/31/2026 (entire file)");
+  console::PrintAt(c, 6, 21, "01/02/1900 to 12/31/2027 (entire file)");
   console::PrintAt(c, 7, 25, "Any other period of your choice");
   console::SetColours(c, col.prompt);
   console::PrintAt(c, 9, 24, "Highlight selection and hit ENTER");
@@ -299,7 +290,7 @@ void SelectDateRange(Program& p) {
     }
     case 3: {
       const Bound start = PresetBound(buffer, "01/02/1900");
-      SetRange(p.selection, start, PresetBound(buffer, "12/31/2026"));
+      SetRange(p.selection, start, PresetBound(buffer, "12/31/2027"));
       break;
     }
     default:

@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
   if (!script || !*script) {
     if (!host::StartTerminal(p.con.host, error)) return Fail(2, error);
   }
+  // NO_COLOR (set and not empty) chooses the monochrome set for a script too.
+  if (host::NoColourRequested()) p.con.host.colour = false;
   if (const char* dump = std::getenv("TAVREL_SCREEN"); dump && *dump) {
     host::EnableScreenDump(p.con.host, dump);
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/dates.h"
 #include "console/keyboard.h"
 #include "console/text.h"
 #include "console/window.h"
@@ -40,6 +41,11 @@ Switches ParseSwitches(std::string_view command_line) {
   return s;
 }
 
+bool TodayIsAfterTheLastDate(std::string_view today) {
+  // "MM-DD-YYYY" as a YYYYMMDD key, compared as text like every date key.
+  return console::DateKey(today) > "20271231";
+}
+
 namespace {
 
 void ChooseReportOutput(Program& p, const Switches& sw) {
@@ -71,6 +77,21 @@ void FirstTitleScreen(Program& p) {
   PrintAt(c, 25, 15, "Hit ESCAPE to abort.  Hit any other key to begin.");
 }
 
+// From 2028 on no new date can be stored (a packed date ends with 2027). The
+// second title screen says so, once a run; everything else goes on working.
+void LastDateNotice(Program& p) {
+  auto& c = p.con;
+  const auto& col = c.screen.colours;
+  auto centred = [&](int row, std::string_view text) {
+    PrintAt(c, row, 40 - int(text.size()) / 2, text);
+  };
+  SetColours(c, col.status);
+  centred(10, "The data files hold dates up to 12/31/2027, and today is later.");
+  SetNormalColours(c);
+  centred(12, "No transaction or price can be recorded past 12/31/2027;");
+  centred(13, "displays, reports and deletions work as before.");
+}
+
 void SecondTitleScreen(Program& p, const std::string& recovery_line) {
   auto& c = p.con;
   const auto& col = c.screen.colours;
@@ -89,6 +110,7 @@ void SecondTitleScreen(Program& p, const std::string& recovery_line) {
   PrintAt(c, 21, 29, "To select HP LaserJet, use /HP");
   PrintAt(c, 22, 29, "To select IBM Proprinter (dot matrix), use /IBM");
   PrintAt(c, 24, 29, "Hit any key to continue.");
+  if (TodayIsAfterTheLastDate(p.tables.today)) LastDateNotice(p);
 }
 
 // The warning when TAVREL.DAT is missing; false when the user leaves.

@@ -21,6 +21,11 @@ struct Switches {
 std::string NormaliseCommandLine(int argc, char** argv);
 Switches ParseSwitches(std::string_view command_line);
 
+// Whether today's date ("MM-DD-YYYY") lies after 12/31/2027, the last day a
+// packed date holds; the second title screen then says that no new date can
+// be recorded.
+bool TodayIsAfterTheLastDate(std::string_view today);
+
 // Runs start-up on p.command_line; false when the user left with ESCAPE at
 // the first title screen or at the missing-file warning (nothing created).
 bool StartUp(Program& p);

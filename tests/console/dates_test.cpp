@@ -11,27 +11,42 @@ struct Case {
   std::string text;
   const char* normalized;  // nullptr: invalid
   uint16_t packed = 0;     // checked when not 0
+  bool after_last_date = false;  // of an invalid date: refused for its year alone
 };
 
 TEST(CheckDate, FullDates) {
   const Case cases[] = {
       {"1/2/1900", "01/02/1900", 1},
       {"12/31/2026", "12/31/2026", 0xFD7E},
+      {"12/31/2027", "12/31/2027", 0xFF7E},  // the last day a PackedDate holds
+      {"1/1/2027", "01/01/2027", 0xFE00},
+      {"12/31/27", "12/31/2027", 0xFF7E},
       {"2/29/2000", "02/29/2000", 0xC83C},
+      {"2/29/1996", "02/29/1996"},
+      {"2/29/2024", "02/29/2024"},
+      {"2/28/1999", "02/28/1999"},
       {"12/31/1998", "12/31/1998", 0xC57E},
       {"1/1/1964", "01/01/1964", 0x8000},
-      {"2/29/1999", "02/29/1999"},  // February always has 29 days
       {"5/31/2000", "05/31/2000"},
-      {"1/1/27", "01/01/1927"},
+      {"1/1/27", "01/01/2027"},
+      {"1/1/28", "01/01/1928"},
       {"3/5/99", "03/05/1999"},
       {"3/5/05", "03/05/2005"},
       {"3/5/26", "03/05/2026"},
+      {"3/5/27", "03/05/2027"},
       {"3/5/00", "03/05/2000"},
       {"01/02/0099", "01/02/1999"},
       {"01/02/", "01/02/2000"},  // an empty year reads as 0
       {"0001/0002/01900", "01/02/1900", 1},
       {"1/1/1900", nullptr},  // would pack to 0, "no date"
-      {"1/1/2027", nullptr},
+      {"1/1/2028", nullptr, 0, true},
+      {"12/31/9999", nullptr, 0, true},
+      {"2/29/2028", nullptr, 0, true},  // a real day, but after the last
+      {"2/29/1999", nullptr},           // a day that never existed
+      {"2/29/1900", nullptr},           // 1900 was no leap year
+      {"2/29/2027", nullptr},
+      {"2/29/99", nullptr},
+      {"2/30/2028", nullptr},  // no such day in any year: a bad date
       {"12/31/1899", nullptr},
       {"1/2/100", nullptr},  // three-digit years are taken as they are
       {"2/30/2000", nullptr},
@@ -57,6 +72,7 @@ TEST(CheckDate, FullDates) {
   };
   for (const Case& c : cases) {
     DateCheck d = CheckDate(c.text);
+    EXPECT_EQ(d.after_last_date, c.after_last_date) << "text \"" << c.text << "\"";
     if (c.normalized == nullptr) {
       EXPECT_FALSE(d.valid) << "text \"" << c.text << "\"";
       continue;
@@ -76,8 +92,8 @@ TEST(CheckDate, FullDates) {
 TEST(CheckDate, MonthAndDay) {
   // Both ends of February are dividend dates; 1/1 needs no packing here, and
   // the year is not checked.
-  const char* accepted[] = {"02/28/2000", "02/29/2000", "01/01/2000",
-                            "12/31/2000", "3/5/2000",   "03/05/9999"};
+  const char* accepted[] = {"02/28/2000", "02/29/2000", "01/01/2000", "12/31/2000",
+                            "3/5/2000",   "03/05/9999", "02/29/1999"};
   const char* refused[] = {"02/30/2000", "04/31/2000", "13/01/2000", "00/10/2000", "03-05/2000"};
   for (const char* text : accepted) {
     EXPECT_TRUE(CheckDate(text, DateMode::kMonthDay).valid) << "text \"" << text << "\"";
@@ -99,6 +115,7 @@ TEST(DateKey, YearMonthDay) {
       {"03/05/1999", "19990305"},  // a normalised date text
       {"12-31-1998", "19981231"},  // today's date, with hyphens
       {"01/02/1900", "19000102"},  // the first date
+      {"12/31/2027", "20271231"},  // the last
       {"12/31/20", "20  1231"},    // missing characters count as spaces
       {"", "        "},            // nothing at all
   };
@@ -106,6 +123,19 @@ TEST(DateKey, YearMonthDay) {
     EXPECT_EQ(DateKey(c.text), c.expected) << "text \"" << c.text << "\"";
   }
   EXPECT_LT(DateKey("12/31/1998"), DateKey("01/01/1999"));
+  EXPECT_LT(DateKey("12/31/2026"), DateKey("01/01/2027"));
+}
+
+// Dates of 2027 pack above 0xFC00; they still order as calendar dates.
+TEST(CheckDate, PackedDatesOf2027OrderAfterEarlierOnes) {
+  const char* in_order[] = {"1/2/1900", "12/31/1963", "1/1/1964", "12/31/2026",
+                            "1/1/2027", "2/28/2027",  "3/1/2027", "12/31/2027"};
+  for (size_t i = 1; i < std::size(in_order); ++i) {
+    const DateCheck a = CheckDate(in_order[i - 1]), b = CheckDate(in_order[i]);
+    ASSERT_TRUE(a.valid && b.valid) << in_order[i];
+    EXPECT_LT(a.packed, b.packed) << in_order[i - 1] << " < " << in_order[i];
+    EXPECT_LT(DateKey(a.normalized), DateKey(b.normalized)) << in_order[i];
+  }
 }
 
 }  // namespace

@@ -229,5 +229,36 @@ TEST_F(ConsoleTest, BadDateMessageAtTheFieldUntilAKey) {
   EXPECT_EQ(fake.beeps, 1);
 }
 
+// A year after 2027 is refused in the same place and the same way, with the
+// reason instead of "BAD DATE".
+TEST_F(ConsoleTest, DateAfterTheLastDaySaysWhereDatesEnd) {
+  con.editor.field_row = 13;
+  con.editor.field_col = 68;
+  WriteAt(con, 13, 1, std::string(80, '#'), 0x1F);
+  WriteAt(con, 14, 1, std::string(80, '#'), 0x1F);
+  host::ScreenImage seen;
+  int waits = 0;
+  con.host.wait_key = [&](const host::ScreenImage& image) {
+    seen = image;
+    ++waits;
+    return host::Key{'x', 45};
+  };
+  const DateCheck late = CheckDate(con, "1/1/2028");
+  EXPECT_FALSE(late.valid);
+  EXPECT_TRUE(late.after_last_date);
+  ASSERT_EQ(waits, 1);
+  EXPECT_EQ(fake.beeps, 1);
+  EXPECT_EQ(Row(seen, 13), std::string(67, '#') + "DATES END ON" + std::string(1, '#'));
+  EXPECT_EQ(Row(seen, 14), std::string(67, '#') + "12/31/2027" + std::string(3, '#'));
+  EXPECT_EQ(seen.cells[12][67].attr, 0x9F);
+  EXPECT_EQ(Row(13), std::string(67, '#') + std::string(12, ' ') + "#");
+  EXPECT_EQ(Row(14), std::string(67, '#') + std::string(10, ' ') + "###");
+
+  // 2/29 of a year that is no leap year is a plain bad date.
+  EXPECT_FALSE(CheckDate(con, "2/29/1999").valid);
+  EXPECT_EQ(Row(seen, 13).substr(67, 8), "BAD DATE");
+  EXPECT_EQ(waits, 2);
+}
+
 }  // namespace
 }  // namespace console

@@ -181,7 +181,9 @@ TEST(FormatDate, MonthDayYear) {
   };
   const DateCase cases[] = {
       {1, "01/02/1900"},       // the first date that can be entered
-      {0xFD7E, "12/31/2026"},  // the last
+      {0xFF7E, "12/31/2027"},  // the last
+      {0xFE00, "01/01/2027"},
+      {0xFD7E, "12/31/2026"},
       {0xC57E, "12/31/1998"},  // reads as negative when signed
       {0xC83C, "02/29/2000"},  // February 29
       {0x8000, "01/01/1964"},  // bit 15 alone

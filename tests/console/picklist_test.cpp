@@ -108,6 +108,11 @@ TEST_F(PickListTest, ScrollKeysAndTypedNumbers) {
       {40, {Char('1'), Char('2'), Char('3'), Char('4'), Char('5'), Char('7')}, 7, 1, 16, 5},
       {40, {Char('1'), Char('2'), kKeyDown}, 2, 1, 16, 6},  // a move empties the number
       {40, {Char('1'), Char('2'), Char('x'), Char('5')}, 5, 1, 16, 5},
+      // Keys without a character (F1, Alt-D, Ctrl-Left, Insert) empty it too.
+      {40, {Char('1'), Char('2'), host::Key{0, 59}, Char('5')}, 5, 1, 16, 5},
+      {40, {Char('1'), host::Key{0, 32}, Char('3')}, 3, 1, 16, 5},
+      {40, {Char('1'), Char('2'), host::Key{0, 115}}, 1, 1, 16, 5},
+      {40, {Char('2'), host::Key{0, host::kScanIns}, Char('7')}, 7, 1, 16, 5},
       {40, {Char('0'), Char('4'), Char('0')}, 40, 1, 16, 5},
       {3, {Char('0')}, 1, 1, 3, 5},
   };

@@ -210,6 +210,9 @@ TEST_F(ConsoleTest, WaitKeyKeepsTheUpperCaseCharacterAndTheAbortFlag) {
       {testing_support::kKeyEnter, '\r', false},
       {testing_support::kKeyUp, 0, false},
       {{0xE0, host::kScanDown}, 0, false},  // the separate cursor block reads like the keypad
+      {{0, 59}, 0, false},                   // F1: any key goes on, and is no ESCAPE
+      {{0, 32}, 0, false},                   // Alt-D
+      {{0, 15}, 0, false},                   // Shift-Tab
       {testing_support::kKeyEsc, 27, true},
   };
   for (const Case& k : cases) {

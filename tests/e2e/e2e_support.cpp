@@ -81,6 +81,30 @@ std::string Tmux::Run(const std::string& tmux_args) {
 }
 
 void Tmux::Keys(const std::string& tmux_keys) {
+  // ESC with another key right behind it is an Alt chord, as a terminal
+  // sends one. A user's ESCAPE stands alone: the keys named after "Escape"
+  // go once the screen shows that the ESCAPE was taken (or after 3 s).
+  if (!tmux_keys.empty() && tmux_keys[0] != '-') {
+    const std::string name = "Escape";
+    size_t at = 0;
+    while ((at = tmux_keys.find(name, at)) != std::string::npos) {
+      const size_t end = at + name.size();
+      const bool whole = (at == 0 || tmux_keys[at - 1] == ' ') &&
+                         (end == tmux_keys.size() || tmux_keys[end] == ' ');
+      const size_t rest = tmux_keys.find_first_not_of(' ', end);
+      if (whole && rest != std::string::npos) {
+        const std::string before = Capture();
+        Run("send-keys -t t " + tmux_keys.substr(0, end));
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (Capture() == before && std::chrono::steady_clock::now() < until) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        Keys(tmux_keys.substr(rest));
+        return;
+      }
+      at = end;
+    }
+  }
   Run("send-keys -t t " + tmux_keys);
 }
 

@@ -24,7 +24,9 @@ class Tmux {
   Tmux(const std::string& dir, const std::string& args = "", const std::string& env = "");
   ~Tmux();
   static bool Available();
-  void Keys(const std::string& tmux_keys);  // send-keys arguments, e.g. "Escape" or "-l abc"
+  // send-keys arguments, e.g. "Escape" or "-l abc". Keys named after an
+  // "Escape" are sent once it has been taken, so they do not make an Alt chord.
+  void Keys(const std::string& tmux_keys);
   std::string Capture(bool with_colours = false);
   // Waits up to `seconds` until the pane shows text; the last capture is kept.
   bool WaitFor(const std::string& text, double seconds = 15);

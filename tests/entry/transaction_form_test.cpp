@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/format.h"
+#include "console/picklist.h"
 #include "support/program_fixture.h"
 
 namespace entry {
@@ -238,6 +239,56 @@ TEST_F(TransactionFormTest, PurchaseRecordedWithItsProposedBasis) {
   EXPECT_FALSE(p->show_main_record);
   EXPECT_FALSE(p->con.keys.abort);
   EXPECT_EQ(p->entry.previous_transaction_date, D(1, 2, 2020));
+}
+
+// Dates of 2027 (packed above 0xFC00) are entered, ordered and listed like
+// any others; a day after 12/31/2027 is refused with the reason.
+TEST_F(TransactionFormTest, DatesThrough2027) {
+  AddSecurity(10, 100, 10, {Log(1, D(12, 31, 2026), 10, 10, 100)});
+  Push({kKeyEnter});
+  Field("1/1/2028");
+  Push({Char('x')});  // the message
+  Field("12/31/27");
+  Field("1");
+  Field("5");
+  Field("20");
+  Enters(3);  // commission, other costs, the basis proposal
+  Enters(4);  // certificate, notes, ALL DONE, the confirmation
+  Push({Char(' ')});  // another transaction, dated before the last one
+  Field("1/2/2027");
+  Field("1");
+  Field("5");
+  Field("15");
+  Enters(7);
+  Push({Char('x')});
+  EnterTransaction(*p, kNewTransaction);
+  EXPECT_TRUE(fake.keys.empty());
+
+  const size_t late = WaitShowing(4, 68, "DATES END ON");
+  EXPECT_AT(waits[late], 5, 68, "12/31/2027");
+  EXPECT_AT(waits[late + 1], 4, 68, "            ");  // blanked after the key
+  EXPECT_AT(waits[late + 1], 5, 68, "          ");
+  WaitShowing(4, 59, "Hit / for 12/31/2027");
+
+  const std::vector<LogRecord> logs = Logs();
+  ASSERT_EQ(logs.size(), 3u);
+  EXPECT_EQ(logs[0].date, D(12, 31, 2026));
+  EXPECT_EQ(logs[1].date, D(1, 2, 2027));
+  EXPECT_EQ(logs[2].date.value, 0xFF7E);
+  const StockRecord stock = StockOnDisk();
+  EXPECT_EQ(stock.number_of_logs, 3);
+  EXPECT_EQ(stock.shares_owned, 20);
+  // The latest price is that of the latest day, not of the last entered.
+  EXPECT_EQ(stock.latest_price, 20);
+  EXPECT_EQ(stock.latest_price_date, D(12, 31, 2027));
+
+  // The log list shows them in date order.
+  waits.clear();
+  Push({kKeyEsc});
+  console::PickLog(p->con, p->store, p->lists, "DISPLAY");
+  EXPECT_AT(waits.back(), 5, 10, "12/31/2026");
+  EXPECT_AT(waits.back(), 6, 10, "01/02/2027");
+  EXPECT_AT(waits.back(), 7, 10, "12/31/2027");
 }
 
 // Buying 3 shares for a typed basis of 100 gives a basis per share of

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cp437.h"
 #include "reports/report_output.h"
 #include "reports/report_writer.h"
 #include "support/program_fixture.h"
@@ -329,6 +330,37 @@ TEST_F(PrinterSelectTest, FileNameEntryListsReportFiles) {
             (std::set<std::string>{"A.RPT       ", "B.RPT       ", "C.RPT       ", "D.RPT       ",
                                    "E.RPT       ", "only.rpt    ", std::string(12, ' ')}));
   EXPECT_EQ(p->report.report_file_name, "KEPT.RPT");
+}
+
+// Names the system spells in UTF-8 are shown in code page 437 characters,
+// "?" where it has none, never as their bytes one by one.
+TEST_F(PrinterSelectTest, NamesFromTheSystemInCodePageCharacters) {
+  fs::create_directory("D\u00fc\u20ac");  // "Dü€"
+  fs::current_path("D\u00fc\u20ac");
+  testing_support::WriteBytes("\u00fcn\u00ef.rpt", {});  // "ünï.rpt"
+  testing_support::WriteBytes("\u20ac.rpt", {});          // "€.rpt"
+  int16_t row = 7;
+  Push({kKeyEsc});
+  EnterFileName(*p, row);
+  std::set<std::string> shown;
+  for (int col : {12, 27}) shown.insert(At(waits.back(), 19, col, 12));
+  EXPECT_EQ(shown, (std::set<std::string>{"\u00fcn\u00ef.rpt     ", "?.rpt       "}));
+
+  waits.clear();
+  Push({Char('3')});
+  Retype("myrep");
+  Push({Char(' ')});
+  SelectPrinter(*p);
+  const std::string& spec = p->report.expanded_file_spec;
+  ASSERT_NE(spec.find("\u00fc"), std::string::npos) << spec;
+  // ü has its own byte; € has none.
+  std::string expected = spec;
+  expected.replace(expected.find("\u20ac"), 3, "?");
+  const host::ScreenImage& confirm = waits.back();
+  ExpectAt(confirm, 18, 25, "All printing will now be done to:");
+  const int cells = int(host::Utf8ToCp437(spec).size());
+  EXPECT_EQ(At(confirm, 20, 41 - cells / 2, cells), expected);
+  EXPECT_TRUE(fs::exists("MYREP.RPT"));
 }
 
 TEST_F(PrinterSelectTest, DocumentationMode) {

@@ -168,7 +168,7 @@ TEST_F(DateRangeTest, ScreenAndTheTabToggle) {
   EXPECT_EQ(At(first, 3, 19, 44), "┌" + testing_support::Repeat("─", 42) + "┐");
   EXPECT_EQ(At(first, 4, 21, 39), "01/01/1999 to 02/15/1999 (year to date)");
   EXPECT_EQ(At(first, 5, 21, 40), "01/01/1998 to 12/31/1998 (previous year)");
-  EXPECT_EQ(At(first, 6, 21, 38), "01/02/1900 to 12/31/2026 (entire file)");
+  EXPECT_EQ(At(first, 6, 21, 38), "01/02/1900 to 12/31/2027 (entire file)");
   EXPECT_EQ(At(first, 7, 25, 31), "Any other period of your choice");
   EXPECT_EQ(At(first, 9, 24, 33), "Highlight selection and hit ENTER");
   EXPECT_EQ(At(first, 10, 19, 43), "Hit TAB to toggle January/July fiscal year.");
@@ -255,8 +255,8 @@ TEST_F(DateRangeTest, EntireFileWrapAroundAndClearedPrompts) {
     const char* end;
   };
   const Case cases[] = {
-      {{kKeyDown, kKeyDown, kKeyEnter}, "01/02/1900", "12/31/2026"},
-      {{kKeyUp, kKeyUp, kKeyEnter}, "01/02/1900", "12/31/2026"},    // up on item 1 goes to item 4
+      {{kKeyDown, kKeyDown, kKeyEnter}, "01/02/1900", "12/31/2027"},
+      {{kKeyUp, kKeyUp, kKeyEnter}, "01/02/1900", "12/31/2027"},    // up on item 1 goes to item 4
       {{kKeyUp, kKeyDown, kKeyEnter}, "01/01/1999", "03/04/1999"},  // down on item 4 to item 1
       {{kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter}, "01/01/1999", "03/04/1999"},
   };
@@ -273,6 +273,16 @@ TEST_F(DateRangeTest, EntireFileWrapAroundAndClearedPrompts) {
   // dated so lies outside it.
   Run("03-04-1999", {kKeyDown, kKeyDown, kKeyEnter});
   EXPECT_LT(store::PackedDate{0}, p->selection.range_start);
+  // It ends with the last day a packed date holds: logs of 2027 (packed
+  // values above 0xFC00) are inside, by packed value and by key alike.
+  for (const char* day : {"01/01/2027", "06/15/2027", "12/31/2027"}) {
+    const console::DateCheck d = console::CheckDate(day);
+    ASSERT_TRUE(d.valid) << day;
+    EXPECT_GT(d.packed.value, 0xFC00) << day;
+    EXPECT_LE(d.packed, p->selection.range_end) << day;
+    EXPECT_LE(console::DateKey(d.normalized), p->selection.range_end_key) << day;
+  }
+  EXPECT_EQ(p->selection.range_end.value, 0xFF7E);
   EXPECT_LT(console::DateKey("01/01/1900"), p->selection.range_start_key);
 }
 
@@ -301,6 +311,26 @@ TEST_F(DateRangeTest, FreeEntryChecksBothDates) {
     EXPECT_EQ(BadDateWaits(), c.bad_date_messages);
     EXPECT_EQ(At(10, 20, 41), std::string(41, ' '));
   }
+}
+
+// A typed day after 12/31/2027 is refused with the reason, and the same
+// field is asked again; 12/31/2027 itself is a good end.
+TEST_F(DateRangeTest, FreeEntryRefusesDaysAfterTheLastOne) {
+  Push({kKeyUp, kKeyEnter});
+  Type("01/05/2027\r1/1/2028\rx12/31/27\r");
+  Run("03-04-2027", {});
+  EXPECT_FALSE(p->con.keys.abort);
+  EXPECT_TRUE(fake.keys.empty());
+  ExpectRange("01/05/2027", "12/31/2027");
+  EXPECT_EQ(BadDateWaits(), 0);
+  int late = 0;
+  for (const host::ScreenImage& w : waits) {
+    if (At(w, 13, 68, 12) == "DATES END ON") {
+      ++late;
+      EXPECT_EQ(At(w, 14, 68, 10), "12/31/2027");
+    }
+  }
+  EXPECT_EQ(late, 1);
 }
 
 TEST_F(DateRangeTest, FreeEntryScreenAndTheRefusedEnd) {
@@ -399,9 +429,9 @@ TEST_F(DateRangeTest, TodayPastTheLastYearOfTheFile) {
       {"03-10-2030",
        {kKeyDown, kKeyDown, kKeyEnter},
        "01/02/1900",
-       "12/31/2026",
+       "12/31/2027",
        console::CheckDate("01/02/1900").packed.value,
-       console::CheckDate("12/31/2026").packed.value},
+       console::CheckDate("12/31/2027").packed.value},
   };
   // Days to try each range on: packed, and as keys.
   struct Day {

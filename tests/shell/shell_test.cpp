@@ -197,6 +197,40 @@ TEST_F(ShellTest, StartUpRecoversAndNamesDisagreeingSecurities) {
   EXPECT_EQ(testing_support::ReadBytes("TAVREL.DAT"), stock);
 }
 
+// From 1 January 2028 on the second title screen says that no new date can
+// be recorded; start-up takes no extra key for it, and goes on as before.
+TEST_F(ShellTest, SecondTitleSaysDatesEndFrom2028On) {
+  struct Case {
+    const char* today;
+    bool notice;
+  } cases[] = {
+      {"12-31-2027", false}, {"01-01-2028", true}, {"06-15-2031", true}, {"12-24-2026", false}};
+  testing_support::WriteBytes("TAVREL.DAT", {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.today);
+    EXPECT_EQ(TodayIsAfterTheLastDate(c.today), c.notice);
+    setenv("TAVREL_TODAY", c.today, 1);
+    waits.clear();
+    Push({Char(' '), kKeyEsc});  // ESCAPE at the second title goes on
+    const bool started = StartUp(*p);
+    unsetenv("TAVREL_TODAY");
+    EXPECT_TRUE(started);
+    ASSERT_EQ(waits.size(), 2u);
+    const auto& second = waits[1];
+    const std::string first_line = At(second, 10, 9, 63);
+    if (c.notice) {
+      EXPECT_EQ(first_line, "The data files hold dates up to 12/31/2027, and today is later.");
+      EXPECT_EQ(second.cells[9][8].attr, console::Attribute(31, 1));  // blinking
+      EXPECT_EQ(At(second, 12, 12, 56), "No transaction or price can be recorded past 12/31/2027;");
+      EXPECT_EQ(At(second, 13, 17, 47), "displays, reports and deletions work as before.");
+    } else {
+      EXPECT_EQ(first_line, std::string(63, ' '));
+    }
+    EXPECT_EQ(At(second, 24, 29, 24), "Hit any key to continue.");
+    store::CloseAll(p->store);
+  }
+}
+
 TEST_F(ShellTest, ColourSetAndPrinterFromSwitchesAndScreen) {
   struct Case {
     const char* command_line;

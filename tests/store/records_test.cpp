@@ -135,7 +135,8 @@ TEST(PackedDate, PackAndUnpack) {
     int year, month, day;
     uint16_t packed;
   } cases[] = {
-      {2026, 12, 31, 0xFD7E},  // the last date that can be entered
+      {2027, 12, 31, 0xFF7E},  // the last date that can be entered
+      {2027, 1, 1, 0xFE00},    {2026, 12, 31, 0xFD7E},
       {1900, 1, 2, 1},         // the first
       {2000, 2, 29, 0xC83C},  {1998, 12, 31, 50558},
       {1964, 1, 1, 0x8000},  // bit 15 set from here on
