@@ -6,10 +6,12 @@
 #include "display/log_screen.h"
 #include "display/stock_screen.h"
 #include "entry/define_stock.h"
+#include "entry/hypothetical.h"
 #include "entry/transaction_form.h"
 #include "maintenance/delete_transaction.h"
 #include "reports/printer_select.h"
 #include "shell/menu.h"
+#include "shell/view_file.h"
 
 namespace shell {
 namespace {
@@ -141,9 +143,18 @@ void RunMainLoop(Program& p) {
         PickStock(p, "DISPLAY");
         if (!p.con.keys.abort) ShowScreens(p, choice == 1 ? Screen::kStock : Screen::kLogs);
         break;
+      case 3:
+      case 4:
+        ViewFile(p, choice == 4);
+        break;
       case 11:
       case 12:
         EnterTransactions(p, choice);
+        break;
+      case 14:
+        do {
+          entry::HypotheticalTransaction(p);
+        } while (!p.con.keys.abort);
         break;
       case 41:
         PickStock(p, "CHANGE");
