@@ -25,7 +25,8 @@ const std::string& ReportPath() {
     for (int i = 1; i <= kLines; ++i) {
       const std::string n = std::to_string(i);
       line.replace(0, 10, std::string(10 - n.size(), ' ') + n);
-      line.replace(20, 31, "  ACME CORP            1,234.56");  // 31 characters: the line stays 80 long
+      line.replace(20, 31,
+                   "  ACME CORP            1,234.56");  // 31 characters: the line stays 80 long
       out << line << "\r\n";
     }
     return p;
@@ -74,8 +75,8 @@ void BM_ViewKey(benchmark::State& state) {
   }
   state.SetItemsProcessed(keys);
   state.counters["reads_per_key"] = double(host::OperationCount() - before) / double(keys);
-  state.counters["us_per_key"] = benchmark::Counter(double(keys), benchmark::Counter::kIsRate |
-                                                                      benchmark::Counter::kInvert);
+  state.counters["us_per_key"] =
+      benchmark::Counter(double(keys), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   host::FileClose(f);
 }
 BENCHMARK(BM_ViewKey)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -43,8 +43,8 @@ void IndexLines(const host::File& f, LineIndex& index);
 std::string ReadViewLine(const host::File& f, uint64_t start);
 
 struct ViewState {
-  int64_t top = 1;        // the line on row 2
-  int start_column = 1;   // 1, 21, 41, 61 or 81
+  int64_t top = 1;       // the line on row 2
+  int start_column = 1;  // 1, 21, 41, 61 or 81
   int64_t line_count = 0;
 };
 // The reversed first row: the keys, the percentage, the top line, the line
@@ -58,7 +58,7 @@ void ShowTextFile(Console& c, const host::File& f, const LineIndex& index);
 
 // What the viewer asks of its caller.
 struct ViewerLinks {
-  bool documentation_mode = false;  // the manual rather than a report file
+  bool documentation_mode = false;          // the manual rather than a report file
   std::string* report_file_name = nullptr;  // the file-name entry's default; put back on return
   const std::string* documentation_file_spec = nullptr;  // the manual chosen last time
   // The file-name entry (its status out: 0 accepted, -10 not .RPT, -15 not

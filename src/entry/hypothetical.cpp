@@ -257,8 +257,7 @@ Step BuyBasisStep(Desk& d) {
   const store::StockRecord& r = d.p.store.current_stock_record;
   const double proposal = log.commission + log.price * log.shares;
   ShowHelp(d, 4);
-  const Offer offer =
-      OfferBasis(d, console::FormatNumber(kAmountPicture, proposal), proposal);
+  const Offer offer = OfferBasis(d, console::FormatNumber(kAmountPicture, proposal), proposal);
   RemoveHelp(d);
   if (offer == Offer::kQuit) return kQuit;
   d.new_shares = r.shares_owned + log.shares;
@@ -332,14 +331,28 @@ bool RunInputs(Desk& d) {
   Step step = kShares;
   while (step != kAfter) {
     switch (step) {
-      case kShares: step = SharesStep(d); break;
-      case kPrice: step = PriceStep(d); break;
-      case kCommission: step = CommissionStep(d); break;
-      case kSaleBasis: step = SaleBasisStep(d); break;
-      case kBuyBasis: step = BuyBasisStep(d); break;
-      case kProfitLoss: step = ProfitLossStep(d); break;
-      case kAfter: break;
-      case kQuit: return false;
+      case kShares:
+        step = SharesStep(d);
+        break;
+      case kPrice:
+        step = PriceStep(d);
+        break;
+      case kCommission:
+        step = CommissionStep(d);
+        break;
+      case kSaleBasis:
+        step = SaleBasisStep(d);
+        break;
+      case kBuyBasis:
+        step = BuyBasisStep(d);
+        break;
+      case kProfitLoss:
+        step = ProfitLossStep(d);
+        break;
+      case kAfter:
+        break;
+      case kQuit:
+        return false;
     }
   }
   return true;

@@ -68,9 +68,9 @@ TEST_F(HypotheticalTest, SellingAllSharesByEnterTakesTheWholeBasis) {
   const host::ScreenImage end = Run();
   EXPECT_TRUE(p->con.keys.abort);
   EXPECT_EQ(At(end, 13, 10, 4), "SELL");
-  EXPECT_EQ(FigureAt(end, 10, 42), "90.00%");     // before: 90 of 100
-  EXPECT_EQ(FigureAt(end, 13, 55), "3.0000");     // ALL shares
-  EXPECT_EQ(FigureAt(end, 16, 55), "100.0000");   // the total basis, not 3 x the average
+  EXPECT_EQ(FigureAt(end, 10, 42), "90.00%");    // before: 90 of 100
+  EXPECT_EQ(FigureAt(end, 13, 55), "3.0000");    // ALL shares
+  EXPECT_EQ(FigureAt(end, 16, 55), "100.0000");  // the total basis, not 3 x the average
   EXPECT_EQ(FigureAt(end, 17, 55), "20.00");
   EXPECT_EQ(FigureAt(end, 17, 65), "(20.00%)");
   EXPECT_EQ(FigureAt(end, 18, 55), "120.00");

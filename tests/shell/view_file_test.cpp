@@ -62,7 +62,7 @@ TEST_F(ViewFileTest, RefusedNamesShowTheirMessageAndTheAdvisoryAgain) {
       {false, "SUB", "That File Does Not Exist!"},  // a directory named SUB.RPT
       {true, "REPORT.DOC", "You can only read TAVREL.DOC!"},
       {true, "NODIR\\TAVREL.DOC", "Unacceptable File Specification"},  // no such directory
-      {true, "SUB.RPT\\TAVREL.DOC", "That File Does Not Exist!"},  // no fallback elsewhere
+      {true, "SUB.RPT\\TAVREL.DOC", "That File Does Not Exist!"},      // no fallback elsewhere
   };
   for (const Case& c : cases) {
     Fresh();
@@ -80,9 +80,10 @@ TEST_F(ViewFileTest, RefusedNamesShowTheirMessageAndTheAdvisoryAgain) {
     EXPECT_TRUE(Shown(6, c.message)) << c.typed;
     // The advisory again after the message, then ESCAPE.
     ASSERT_FALSE(waits.empty());
-    EXPECT_NE(Row(waits.back(), 2).find(c.documentation ? "[DOCUMENTATION VIEWING ADVISORY]"
-                                                        : "[FILE VIEWING ADVISORY]"),
-              std::string::npos)
+    EXPECT_NE(
+        Row(waits.back(), 2)
+            .find(c.documentation ? "[DOCUMENTATION VIEWING ADVISORY]" : "[FILE VIEWING ADVISORY]"),
+        std::string::npos)
         << c.typed;
     EXPECT_EQ(p->report.report_file_name, "KEPT.RPT") << c.typed;
     EXPECT_FALSE(p->report.documentation_mode);
