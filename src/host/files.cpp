@@ -77,6 +77,22 @@ void FileClose(File& f) {
   f.fd = -1;
 }
 
+bool FileReadSome(const File& f, uint64_t offset, void* buf, size_t n, size_t& got) {
+  got = 0;
+  if (Injected()) return false;
+  auto* p = static_cast<char*>(buf);
+  while (got < n) {
+    const ssize_t r = ::pread(f.fd, p + got, n - got, off_t(offset + got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) break;
+    got += size_t(r);
+  }
+  return true;
+}
+
 bool FileReadAt(const File& f, uint64_t offset, void* buf, size_t n) {
   if (Injected()) return false;
   auto* p = static_cast<char*>(buf);

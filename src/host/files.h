@@ -29,6 +29,9 @@ bool FileOpen(File& f, const std::string& name, OpenMode mode);
 void FileClose(File& f);  // never fails; a closed File stays closed
 // Reads exactly n bytes at offset; false on error or when the file is shorter.
 bool FileReadAt(const File& f, uint64_t offset, void* buf, size_t n);
+// Reads up to n bytes at offset; got is fewer only where the file ends.
+// False on a read error.
+bool FileReadSome(const File& f, uint64_t offset, void* buf, size_t n, size_t& got);
 bool FileWriteAt(const File& f, uint64_t offset, const void* buf, size_t n);
 bool FileAppend(const File& f, const void* buf, size_t n);
 bool FileSize(const File& f, uint64_t& size);

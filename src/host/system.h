@@ -19,4 +19,12 @@ bool NoColourRequested();
 // The setting TAVREL_TODAY=MM-DD-YYYY stands in for the clock (tests, demos).
 std::string TodayText();
 
+// The directory that holds the running program (where the build installs
+// the manual beside it); empty when the system cannot say.
+std::string ProgramDirectory();
+// Whether a file system path names an ordinary file (not a directory).
+bool IsRegularFile(const std::string& path);
+// Whether a file system path names the current directory itself.
+bool IsCurrentDirectory(const std::string& path);
+
 }  // namespace host

@@ -6,6 +6,7 @@
 #include "display/log_screen.h"
 #include "display/stock_screen.h"
 #include "entry/define_stock.h"
+#include "entry/hypothetical.h"
 #include "entry/price_entry.h"
 #include "entry/transaction_form.h"
 #include "maintenance/delete_stock.h"
@@ -19,6 +20,7 @@
 #include "reports/transaction_reports.h"
 #include "shell/menu.h"
 #include "shell/print_loops.h"
+#include "shell/view_file.h"
 
 namespace shell {
 namespace {
@@ -31,16 +33,6 @@ void CantDoThatYet(Program& p) {
   PrintAt(c, 15, 16, "READ THE DOCUMENTATION, SELECT A PRINTER, OR QUIT.");
   PrintAt(c, 20, 29, "Hit any key to continue.");
   Beep(c);
-  WaitKey(c);
-}
-
-// A choice whose screens this version does not have yet.
-void NotAvailable(Program& p) {
-  auto& c = p.con;
-  DrawWindow(c, 14, 15, 15, 66, 2, -c.screen.colours.normal);
-  SetNormalColours(c);
-  PrintAt(c, 14, 17, "THAT CHOICE IS NOT AVAILABLE IN THIS VERSION.");
-  PrintAt(c, 15, 17, "Hit any key to continue.");
   WaitKey(c);
 }
 
@@ -150,12 +142,21 @@ void RunMainLoop(Program& p) {
         PickStock(p, "DISPLAY");
         if (!p.con.keys.abort) ShowScreens(p, choice == 1 ? Screen::kStock : Screen::kLogs);
         break;
+      case 3:
+      case 4:
+        ViewFile(p, choice == 4);
+        break;
       case 11:
       case 12:
         EnterTransactions(p, choice);
         break;
       case 13:
         entry::EnterPermanentPrices(p);
+        break;
+      case 14:
+        do {
+          entry::HypotheticalTransaction(p);
+        } while (!p.con.keys.abort);
         break;
       case 21:
         reports::PortfolioReports(p);
@@ -210,8 +211,7 @@ void RunMainLoop(Program& p) {
         break;
       case 61:
         return;
-      default:
-        NotAvailable(p);
+      default:  // the menu gives no other choice
         break;
     }
   }

@@ -1,0 +1,77 @@
+// The text-file viewer: a report file or the manual, read inside the program
+// 24 lines at a time, 80 columns wide, scrolled up and down and in steps of
+// 20 columns to the right. Invariant: every line of the file is indexed once
+// (its start, read in large blocks), and a shown line is read again from the
+// file at its start, so a file that changed since cannot show garbage.
+// What the viewer needs of the report output (the file-name entry, the
+// report channel) is handed in by its caller as ViewerLinks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "host/files.h"
+
+namespace console {
+
+// A line holds at most this many characters; a longer one goes on as the
+// next line (reports are written 160 characters wide).
+inline constexpr int kViewLineWidth = 160;
+inline constexpr int kViewRows = 24;  // rows 2 to 25
+
+// Where a line ends among the bytes at its start. n is the number of bytes
+// there, kViewLineWidth + 2 unless the file ends sooner.
+struct LineCut {
+  size_t length = 0;    // characters of the line (without its CR LF)
+  size_t consumed = 0;  // bytes to the start of the next line
+  bool last = false;    // the file's text ends with this line
+};
+LineCut CutLine(const uint8_t* bytes, size_t n);
+
+struct LineIndex {
+  std::vector<uint64_t> starts;  // byte offset of each line (from 0)
+  bool read_error = false;       // the file could not be read past the last line
+};
+// Indexes every line of the open file, reading it in large blocks. A file
+// of n line ends has n + 1 lines (the last one empty when the file ends with
+// a line end). A read error ends the index at the lines read so far.
+void IndexLines(const host::File& f, LineIndex& index);
+// The text of the line that starts at start, as the file holds it now.
+std::string ReadViewLine(const host::File& f, uint64_t start);
+
+struct ViewState {
+  int64_t top = 1;       // the line on row 2
+  int start_column = 1;  // 1, 21, 41, 61 or 81
+  int64_t line_count = 0;
+};
+// The reversed first row: the keys, the percentage, the top line, the line
+// count and " + n" when scrolled right; 80 characters.
+std::string ViewerHeader(const ViewState& v);
+// Applies a key code (KeyCode) to the view; false for ESCAPE, which ends it.
+bool ViewKey(ViewState& v, int16_t key_code);
+
+// Shows the indexed file until ESCAPE.
+void ShowTextFile(Console& c, const host::File& f, const LineIndex& index);
+
+// What the viewer asks of its caller.
+struct ViewerLinks {
+  bool documentation_mode = false;          // the manual rather than a report file
+  std::string* report_file_name = nullptr;  // the file-name entry's default; put back on return
+  const std::string* documentation_file_spec = nullptr;  // the manual chosen last time
+  // The file-name entry (its status out: 0 accepted, -10 not .RPT, -15 not
+  // the manual, other values unacceptable); false when the user escaped.
+  std::function<bool(int16_t& status)> enter_file_name;
+  // The file system path of the accepted file; false when there is none.
+  std::function<bool(std::string& path)> locate_file;
+  std::function<void()> close_report_channel;
+  std::function<void()> reopen_report_channel;
+};
+
+// The advisory screen, the file-name entry and the view, again after every
+// message, until a file was shown or the user escaped.
+void ViewTextFile(Console& c, ViewerLinks& links);
+
+}  // namespace console
