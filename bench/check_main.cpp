@@ -33,7 +33,8 @@ std::vector<store::StockRecord> Stocks(const std::string& dir) {
   std::vector<uint8_t> bytes;
   std::vector<store::StockRecord> out;
   if (!ReadAll(dir + "/TAVREL.DAT", bytes)) return out;
-  for (size_t at = 0; at + store::StockRecord::kSize <= bytes.size(); at += store::StockRecord::kSize) {
+  for (size_t at = 0; at + store::StockRecord::kSize <= bytes.size();
+       at += store::StockRecord::kSize) {
     out.emplace_back();
     store::Decode(bytes.data() + at, out.back());
   }
@@ -52,7 +53,8 @@ Logs ReadLogs(const std::string& dir, const store::StockRecord& s) {
   std::vector<uint8_t> bytes;
   l.exists = ReadAll(dir + "/" + s.LogFileName(), bytes);
   for (size_t at = 0; at + store::LogRecord::kSize <= bytes.size(); at += store::LogRecord::kSize) {
-    l.records.emplace_back(bytes.begin() + long(at), bytes.begin() + long(at + store::LogRecord::kSize));
+    l.records.emplace_back(bytes.begin() + long(at),
+                           bytes.begin() + long(at + store::LogRecord::kSize));
     store::LogRecord r;
     store::Decode(bytes.data() + at, r);
     l.types.push_back(r.type);
@@ -77,7 +79,8 @@ void ExpectWithout(const std::string& name, const Logs& before, const Logs& afte
     return;
   }
   for (size_t i = 0; i < kept.size(); ++i)
-    if (*kept[i] != after.records[i]) return Fail(name + ": log " + std::to_string(i + 1) + " differs");
+    if (*kept[i] != after.records[i])
+      return Fail(name + ": log " + std::to_string(i + 1) + " differs");
 }
 
 }  // namespace
@@ -100,7 +103,8 @@ int main(int argc, char** argv) {
       store::Encode(after[i], b.data());
       if (a != b) Fail("main record " + std::to_string(i + 1) + " changed");
     }
-    if (!before.empty() && ReadLogs(run, before[0]).exists) Fail("log file of the deleted security left");
+    if (!before.empty() && ReadLogs(run, before[0]).exists)
+      Fail("log file of the deleted security left");
   } else if (mode == "no-dividends" || mode == "no-prices") {
     const int16_t gone = mode == "no-dividends" ? store::kCashDividend : store::kEnterData;
     if (after.size() != before.size()) Fail("stock count changed");
@@ -113,7 +117,8 @@ int main(int argc, char** argv) {
         Fail(name + ": changed");
       }
       if (after[i].number_of_logs != int16_t(is.records.size()))
-        Fail(name + ": the main record counts " + std::to_string(after[i].number_of_logs) + " logs");
+        Fail(name + ": the main record counts " + std::to_string(after[i].number_of_logs) +
+             " logs");
     }
   } else {
     Fail("unknown mode " + mode);

@@ -544,9 +544,10 @@ TEST_F(TransactionReportsTest, MoreThan65535EntriesListAsEachSecurityAlone) {
     for (int i = 0; i < 24000; ++i) {
       const PackedDate d = Day(1 + (i % 600) / 50, 1 + (i % 50) / 2, 1901 + 42 * k + i / 600);
       const int type = store::kBuy + i % 6;
-      LogRecord l = type == store::kSell ? Sale(d, 1 + i % 7, 2.5, 1.25, 0.5 * (i % 5) - 1, "SML"[i % 3])
-                                         : Log(type, d, type <= store::kDispose ? 1 + i % 9 : 0,
-                                               type <= store::kDispose ? 3.0 + i % 11 : 0, 1 + i % 13);
+      LogRecord l = type == store::kSell
+                        ? Sale(d, 1 + i % 7, 2.5, 1.25, 0.5 * (i % 5) - 1, "SML"[i % 3])
+                        : Log(type, d, type <= store::kDispose ? 1 + i % 9 : 0,
+                              type <= store::kDispose ? 3.0 + i % 11 : 0, 1 + i % 13);
       logs.push_back(l);
     }
     files.push_back(logs);
@@ -557,7 +558,8 @@ TEST_F(TransactionReportsTest, MoreThan65535EntriesListAsEachSecurityAlone) {
     std::filesystem::remove("REPORT.RPT");
     std::filesystem::remove("TAVREL.DAT");
     store::OpenStockFile(p->store);
-    for (int k : which) AddSecurity(std::string("STOCK ") + symbols[k], symbols[k], files[size_t(k)]);
+    for (int k : which)
+      AddSecurity(std::string("STOCK ") + symbols[k], symbols[k], files[size_t(k)]);
     store::OpenStockFile(p->store);
     RunReport(2, {sort_key, kKeyEnter, Char(' ')});
     CloseReportChannel(p->report);

@@ -1,7 +1,6 @@
 #include "store/log_reader.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <random>
