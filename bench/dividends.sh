@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/portfolio" "$work/payers"
 "$build/bench/tavrel_generate" "$work/portfolio" 200 500
-"$build/bench/tavrel_generate_payers" "$work/payers" 2000 52
+"$build/bench/tavrel_generate" --weekly "$work/payers" 2000 1
 
 # The title screens, then menu choice 23; the last lines quit (no ESCAPE may
 # wait behind a report, or it would stop the report before it starts).

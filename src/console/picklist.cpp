@@ -9,6 +9,7 @@
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/window.h"
+#include "store/log_reader.h"
 
 namespace console {
 
@@ -89,9 +90,11 @@ void BuildLogLines(Console& c, store::StoreState& s, PickListState& lists) {
   PrintAt(c, 15, 40, "OF" + IntegerText(s.log_count));
   lists.log_lines.clear();
   lists.log_lines.reserve(size_t(std::max(s.log_count, 0)));
+  store::LogBlockReader reader;
+  store::StartLogBlocks(reader, s);
   for (int32_t n = 1; n <= s.log_count; ++n) {
     PrintAt(c, 15, 34, IntegerText(n));
-    store::ReadLog(s, n, s.current_log_record);
+    store::ReadLogBlocked(reader, n, s.current_log_record);
     lists.log_lines.push_back(LogListLine(n, s.current_log_record));
     if (n % kLogProgressStep == 0) Present(c);
   }

@@ -21,6 +21,7 @@
 #include "reports/report_menu.h"
 #include "reports/report_writer.h"
 #include "reports/sort.h"
+#include "store/log_reader.h"
 
 namespace reports {
 
@@ -59,8 +60,10 @@ void ScanDividends(Program& p, Each&& each) {
   for (int32_t s = 1; s <= st.stock_count; ++s) {
     SelectSecurity(st, s);
     const int32_t logs = LogsToRead(st);
+    store::LogBlockReader reader;
+    store::StartLogBlocks(reader, st);
     for (int32_t j = 1; j <= logs; ++j) {
-      store::ReadLog(st, j, st.current_log_record);
+      store::ReadLogBlocked(reader, j, st.current_log_record);
       const store::LogRecord& log = st.current_log_record;
       if (log.type == store::kCashDividend && InRange(p.selection, log.date)) each(s, j, log);
     }
@@ -164,8 +167,10 @@ void PrintDividendListing(Program& p, DividendOrder order) {
     first_log[size_t(s)] = dividends.size();
     const int32_t logs = LogsToRead(st);
     dividends.resize(dividends.size() + size_t(logs));
+    store::LogBlockReader reader;
+    store::StartLogBlocks(reader, st);
     for (int32_t j = 1; j <= logs; ++j) {
-      store::ReadLog(st, j, st.current_log_record);
+      store::ReadLogBlocked(reader, j, st.current_log_record);
       const store::LogRecord& log = st.current_log_record;
       if (log.type != store::kCashDividend || !InRange(p.selection, log.date)) continue;
       dividends[first_log[size_t(s)] + size_t(j - 1)] = {log.date, log.profit_or_dividend};

@@ -13,6 +13,7 @@
 #include "reports/printer_select.h"
 #include "reports/report_menu.h"
 #include "reports/report_writer.h"
+#include "store/log_reader.h"
 
 namespace reports {
 namespace {
@@ -64,8 +65,10 @@ void PrintHistory(Program& p) {
   w.page_number = 1;
   bool suffixed = false;
   store::LogRecord& l = p.store.current_log_record;
+  store::LogBlockReader reader;
+  store::StartLogBlocks(reader, p.store);
   for (int32_t j = 1; j <= logs && !w.Failed(); ++j) {
-    store::ReadLog(p.store, j, l);
+    store::ReadLogBlocked(reader, j, l);
     const int type = l.type;
     if (type == store::kEnterData || type == store::kCashDividend) continue;
     const bool out = type == store::kSell || type == store::kDispose;

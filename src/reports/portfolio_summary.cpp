@@ -18,6 +18,7 @@
 #include "program.h"
 #include "reports/portfolio_list.h"
 #include "reports/report_menu.h"
+#include "store/log_reader.h"
 
 namespace reports {
 
@@ -56,8 +57,10 @@ double PriceOnDate(Program& p, std::string_view date_key) {
   // A damaged main record may count more logs than the file holds.
   const int32_t last = std::min<int32_t>(stock.number_of_logs, s.log_count);
   store::LogRecord& log = s.current_log_record;
+  store::LogBlockReader reader;
+  store::StartLogBlocks(reader, s);
   for (int32_t n = last; n >= 1; --n) {
-    store::ReadLog(s, n, log);
+    store::ReadLogBlocked(reader, n, log);
     if (console::DateKey(console::FormatDate(log.date)) < date_key) break;
     if (log.price > 0) price = log.price;
   }

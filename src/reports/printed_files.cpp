@@ -11,6 +11,7 @@
 #include "console/format.h"
 #include "console/window.h"
 #include "reports/report_writer.h"
+#include "store/log_reader.h"
 
 namespace reports {
 namespace {
@@ -178,8 +179,10 @@ void PrintStockLogs(Program& p) {
   w.CompressedPitch().EndLine();
   w.Text(60, "TRANSACTION LOGS");
   store::LogRecord& l = p.store.current_log_record;
+  store::LogBlockReader reader;
+  store::StartLogBlocks(reader, p.store);
   for (int32_t j = 1; j <= logs && !w.Failed(); ++j) {
-    store::ReadLog(p.store, j, l);
+    store::ReadLogBlocked(reader, j, l);
     if (LinesNeeded(l.type) + w.line_counter >= kLogPageLines && w.ToPrinter()) {
       w.line_counter = 3;
       ++w.page_number;

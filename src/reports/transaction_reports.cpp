@@ -25,6 +25,7 @@
 #include "reports/report_menu.h"
 #include "reports/report_writer.h"
 #include "reports/sort.h"
+#include "store/log_reader.h"
 #include "store/store.h"
 
 namespace reports {
@@ -148,8 +149,10 @@ void Collect(Program& p, Run& run) {
     for (int32_t n = 1; n <= s.stock_count; ++n) {
       store::ReadStock(s, n, s.current_stock_record);
       const int32_t logs = OpenLogs(s);
+      store::LogBlockReader reader;
+      store::StartLogBlocks(reader, s);
       for (int32_t k = 1; k <= logs; ++k) {
-        store::ReadLog(s, k, s.current_log_record);
+        store::ReadLogBlocked(reader, k, s.current_log_record);
         if (counts(s.current_log_record, key) && listed(s.current_log_record)) ++count;
       }
     }
@@ -169,8 +172,10 @@ void Collect(Program& p, Run& run) {
     run.names[size_t(n)] = s.current_stock_record.company_name.Str();
     run.first_listed[size_t(n)] = run.listed.size();
     const int32_t logs = OpenLogs(s);
+    store::LogBlockReader reader;
+    store::StartLogBlocks(reader, s);
     for (int32_t k = 1; k <= logs; ++k) {
-      store::ReadLog(s, k, s.current_log_record);
+      store::ReadLogBlocked(reader, k, s.current_log_record);
       const store::LogRecord& l = s.current_log_record;
       if (!counts(l, key)) continue;
       t.count[size_t(l.type)] += 1;

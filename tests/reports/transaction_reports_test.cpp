@@ -527,3 +527,69 @@ TEST_F(TransactionReportsTest, MoreThan32767Transactions) {
 
 }  // namespace
 }  // namespace reports
+
+namespace reports {
+namespace {
+
+// More report entries than 16 bits count (72,000, all listed by item 2): the
+// listing by company is, line for line, the listings of each security alone
+// one after the other, and the listing by date holds the same lines in date
+// order. A count, an index or a line number that wrapped would lose, repeat
+// or misplace lines.
+TEST_F(TransactionReportsTest, MoreThan65535EntriesListAsEachSecurityAlone) {
+  const char* symbols[] = {"A", "B", "C"};
+  std::vector<std::vector<LogRecord>> files;
+  for (int k = 0; k < 3; ++k) {
+    std::vector<LogRecord> logs;
+    for (int i = 0; i < 24000; ++i) {
+      const PackedDate d = Day(1 + (i % 600) / 50, 1 + (i % 50) / 2, 1901 + 42 * k + i / 600);
+      const int type = store::kBuy + i % 6;
+      LogRecord l = type == store::kSell
+                        ? Sale(d, 1 + i % 7, 2.5, 1.25, 0.5 * (i % 5) - 1, "SML"[i % 3])
+                        : Log(type, d, type <= store::kDispose ? 1 + i % 9 : 0,
+                              type <= store::kDispose ? 3.0 + i % 11 : 0, 1 + i % 13);
+      logs.push_back(l);
+    }
+    files.push_back(logs);
+  }
+  auto listing = [&](const std::vector<int>& which, host::Key sort_key) {
+    CloseReportChannel(p->report);
+    p->report.report_file_open = false;  // the next report opens a new REPORT.RPT
+    std::filesystem::remove("REPORT.RPT");
+    std::filesystem::remove("TAVREL.DAT");
+    store::OpenStockFile(p->store);
+    for (int k : which)
+      AddSecurity(std::string("STOCK ") + symbols[k], symbols[k], files[size_t(k)]);
+    store::OpenStockFile(p->store);
+    RunReport(2, {sort_key, kKeyEnter, Char(' ')});
+    CloseReportChannel(p->report);
+    Lines body = Body(kHeadingsAll);
+    EXPECT_GE(body.size(), 2u);
+    return body;
+  };
+
+  const Lines all = listing({0, 1, 2}, Char('C'));
+  EXPECT_EQ(p->selection.entries.size(), 72000u);
+  ASSERT_EQ(all.size(), 72000u + 2);  // the entries, the dashes, the totals
+  Lines alone;
+  for (int k = 0; k < 3; ++k) {
+    const Lines one = listing({k}, Char('C'));
+    ASSERT_EQ(one.size(), 24000u + 2);
+    alone.insert(alone.end(), one.begin(), one.end() - 2);
+  }
+  EXPECT_TRUE(std::equal(alone.begin(), alone.end(), all.begin())) << "the listings differ";
+
+  Lines by_date = listing({0, 1, 2}, kKeyEnter);
+  ASSERT_EQ(by_date.size(), all.size());
+  EXPECT_EQ(by_date.back(), all.back());
+  // The dates (columns 44 to 53, MM/DD/YYYY) never fall.
+  auto key = [](const std::string& line) { return line.substr(49, 4) + line.substr(43, 5); };
+  for (size_t i = 1; i < 72000; ++i) ASSERT_LE(key(by_date[i - 1]), key(by_date[i])) << i;
+  Lines sorted_all(all.begin(), all.end() - 2), sorted_by_date(by_date.begin(), by_date.end() - 2);
+  std::sort(sorted_all.begin(), sorted_all.end());
+  std::sort(sorted_by_date.begin(), sorted_by_date.end());
+  EXPECT_TRUE(sorted_all == sorted_by_date) << "the listing by date holds other lines";
+}
+
+}  // namespace
+}  // namespace reports
