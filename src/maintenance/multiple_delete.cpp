@@ -204,6 +204,7 @@ void MultipleDelete(Program& p) {
       s.current_stock_number = g;
       store::ReadStock(s, g, s.current_stock_record);
       if (OpenLogsToSearch(p, skipped)) deleted += DeleteMatchingLogs(p, kind, start_key, end_key);
+      store::CheckpointAction(s);  // bounded memory; still one action
     }
   } else if (one_open) {
     deleted = DeleteMatchingLogs(p, kind, start_key, end_key);

@@ -230,9 +230,14 @@ Step RemovedStep(const PendingFile& p) {
   return st;
 }
 
-std::vector<uint8_t> EncodeJournal(const std::vector<Step>& steps) {
+// One segment of the journal: the magic, the segment's length, its steps,
+// a checksum of all before it and the magic again. A journal is one segment
+// per commit of an action; an action that commits part of its changes along
+// the way (a long multiple delete) appends a segment each time.
+std::vector<uint8_t> EncodeSegment(const std::vector<Step>& steps) {
   Writer w;
   w.Bytes(reinterpret_cast<const uint8_t*>(kMagic), sizeof kMagic);
+  w.U64(0);  // the length, filled in below
   w.U32(uint32_t(steps.size()));
   for (const Step& st : steps) {
     w.U8(st.kind);
@@ -250,23 +255,32 @@ std::vector<uint8_t> EncodeJournal(const std::vector<Step>& steps) {
       w.Bytes(r.bytes.data(), r.bytes.size());
     }
   }
+  const uint64_t length = w.out.size() + 8 + sizeof kMagic;
+  for (int i = 0; i < 8; ++i) w.out[sizeof kMagic + size_t(i)] = uint8_t(length >> (8 * i));
   w.U64(Checksum(w.out.data(), w.out.size()));
   w.Bytes(reinterpret_cast<const uint8_t*>(kMagic), sizeof kMagic);
   return std::move(w.out);
 }
 
-// False when the journal is incomplete or damaged.
-bool DecodeJournal(const std::vector<uint8_t>& in, std::vector<Step>& steps) {
+// The segment that starts at `at`, its steps appended; false when it is
+// incomplete or damaged. next: where the segment after it starts.
+bool DecodeSegment(const std::vector<uint8_t>& all, size_t at, std::vector<Step>& all_steps,
+                   size_t& next) {
+  std::vector<Step> steps;
   constexpr size_t kTrailer = 8 + sizeof kMagic;
-  if (in.size() < sizeof kMagic + 4 + kTrailer) return false;
-  if (std::memcmp(in.data(), kMagic, sizeof kMagic) != 0) return false;
+  if (all.size() - at < sizeof kMagic + 8 + 4 + kTrailer) return false;
+  if (std::memcmp(all.data() + at, kMagic, sizeof kMagic) != 0) return false;
+  uint64_t length = 0;
+  for (int i = 0; i < 8; ++i) length |= uint64_t(all[at + sizeof kMagic + size_t(i)]) << (8 * i);
+  if (length < sizeof kMagic + 8 + 4 + kTrailer || length > all.size() - at) return false;
+  const std::vector<uint8_t> in(all.begin() + ptrdiff_t(at), all.begin() + ptrdiff_t(at + length));
   if (std::memcmp(in.data() + in.size() - sizeof kMagic, kMagic, sizeof kMagic) != 0) return false;
   const size_t body = in.size() - kTrailer;
   uint64_t sum = 0;
   for (int i = 0; i < 8; ++i) sum |= uint64_t(in[body + size_t(i)]) << (8 * i);
   if (sum != Checksum(in.data(), body)) return false;
 
-  Reader r{in, sizeof kMagic};
+  Reader r{in, sizeof kMagic + 8};
   const uint64_t count = r.Int(4);
   for (uint64_t i = 0; i < count && r.ok; ++i) {
     Step st;
@@ -292,7 +306,11 @@ bool DecodeJournal(const std::vector<uint8_t>& in, std::vector<Step>& steps) {
     }
     steps.push_back(std::move(st));
   }
-  return r.ok && r.at == body;
+  if (!r.ok || r.at != body) return false;
+  all_steps.insert(all_steps.end(), std::make_move_iterator(steps.begin()),
+                   std::make_move_iterator(steps.end()));
+  next = at + size_t(length);
+  return true;
 }
 
 void WriteRunsChecked(const host::File& f, const std::vector<Run>& runs) {
@@ -523,7 +541,13 @@ void DataRemove(ActionState& a, const std::string& name, size_t record_length) {
 // ---------------------------------------------------------------------------
 // The commit.
 
-void CommitPending(ActionState& a) {
+uint64_t PendingBytes(const ActionState& a) {
+  uint64_t bytes = 0;
+  for (const PendingFile& p : a.files) bytes += p.records.size() * (p.record_length + 64);
+  return bytes;
+}
+
+void CommitPending(ActionState& a, bool last) {
   std::vector<Step> steps;
   // Removals first, then the renames, then the contents under their new names.
   for (const PendingFile& p : a.files) {
@@ -546,15 +570,26 @@ void CommitPending(ActionState& a) {
     steps.push_back(std::move(st));
   }
   a.files.clear();
-  if (steps.empty()) return;
+  if (steps.empty()) {
+    if (last && a.journal_length > 0) {
+      // The segments committed along the way are the whole action now.
+      Check(host::FileRemove(kJournalName), kJournalName, "delete");
+      SyncDirectoryChecked();
+      a.journal_length = 0;
+    }
+    return;
+  }
 
-  const std::vector<uint8_t> journal = EncodeJournal(steps);
+  const std::vector<uint8_t> segment = EncodeSegment(steps);
   host::File j;
-  OpenChecked(j, kJournalName, host::OpenMode::kCreateEmpty);
-  Check(host::FileWriteAt(j, 0, journal.data(), journal.size()), kJournalName, "write");
+  OpenChecked(j, kJournalName,
+              a.journal_length > 0 ? host::OpenMode::kExisting : host::OpenMode::kCreateEmpty);
+  Check(host::FileWriteAt(j, a.journal_length, segment.data(), segment.size()), kJournalName,
+        "write");
   Check(host::FileSync(j), kJournalName, "flush");
   host::FileClose(j);
-  SyncDirectoryChecked();
+  if (a.journal_length == 0) SyncDirectoryChecked();
+  a.journal_length += segment.size();
 
   bool names_changed = false;
   for (const Step& st : steps) {
@@ -562,9 +597,11 @@ void CommitPending(ActionState& a) {
     names_changed |= st.kind != kContent || !st.existed;
   }
   if (names_changed) SyncDirectoryChecked();
+  if (!last) return;  // the journal stays until the action's last commit
 
   Check(host::FileRemove(kJournalName), kJournalName, "delete");
   SyncDirectoryChecked();
+  a.journal_length = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -590,10 +627,13 @@ Recovery RecoverInterruptedAction() {
     std::vector<uint8_t> bytes(size_t(SizeChecked(j)));
     ReadRunChecked(j, 0, bytes.data(), bytes.size());
     host::FileClose(j);
+    // Each complete segment was on disk before the first change it
+    // describes; an incomplete last one changed nothing yet.
     std::vector<Step> steps;
-    if (DecodeJournal(bytes, steps)) {
-      // The journal was complete before the first change: every change it
-      // may have seen is put back, the last first.
+    for (size_t at = 0, next = 0; DecodeSegment(bytes, at, steps, next); at = next) {
+    }
+    if (!steps.empty()) {
+      // Every change the journal may have seen is put back, the last first.
       for (auto it = steps.rbegin(); it != steps.rend(); ++it) Undo(*it);
       SyncDirectoryChecked();
       result.rolled_back = true;

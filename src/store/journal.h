@@ -38,6 +38,7 @@ struct PendingFile {
 struct ActionState {
   int depth = 0;  // BeginAction calls not yet matched by CommitAction
   std::vector<PendingFile> files;
+  uint64_t journal_length = 0;  // the segments already committed by the open action
 };
 
 // The data-file operations of the store. Outside an action they go straight
@@ -57,8 +58,13 @@ void DataRemove(ActionState& a, const std::string& name, size_t record_length);
 bool DataExists(ActionState& a, const std::string& name);
 
 // Writes the journal, makes the pending changes, deletes the journal, and
-// forgets them. With nothing pending nothing is written.
-void CommitPending(ActionState& a);
+// forgets them. With nothing pending nothing is written. With last false
+// the journal stays: its segment is appended to those of the action's
+// earlier commits, so that a crash later in the action still puts back
+// everything the action changed.
+void CommitPending(ActionState& a, bool last = true);
+// About how much memory the pending changes take.
+uint64_t PendingBytes(const ActionState& a);
 
 // What the start-up recovery found and did.
 struct Recovery {

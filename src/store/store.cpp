@@ -49,15 +49,30 @@ void BeginAction(StoreState& s) {
   ++s.action.depth;
 }
 
-void CommitAction(StoreState& s) {
-  if (s.action.depth < 1) host::Fatal("a change was committed that was never begun");
-  if (--s.action.depth > 0) return;
-  CommitPending(s.action);
-  // A log file the action created exists only now: the channel takes it up.
+namespace {
+
+// A log file the action created exists only after a commit: the channel
+// takes it up.
+void TakeUpCreatedLogFile(StoreState& s) {
   if (IsOpen(s.log_file) && !s.log_file.IsOpen()) {
     const std::string name = s.log_file.name;
     Check(host::FileOpen(s.log_file, name, host::OpenMode::kExisting), s.log_file, "open");
   }
+}
+
+}  // namespace
+
+void CommitAction(StoreState& s) {
+  if (s.action.depth < 1) host::Fatal("a change was committed that was never begun");
+  if (--s.action.depth > 0) return;
+  CommitPending(s.action);
+  TakeUpCreatedLogFile(s);
+}
+
+void CheckpointAction(StoreState& s) {
+  if (s.action.depth != 1 || PendingBytes(s.action) <= s.checkpoint_bytes) return;
+  CommitPending(s.action, /*last=*/false);
+  TakeUpCreatedLogFile(s);
 }
 
 bool ActionOpen(const StoreState& s) {

@@ -47,6 +47,9 @@ struct StoreState {
   bool temporary_prices_valid = false;
 
   ActionState action;  // the changes of the open action (store/journal.h)
+  // How much an open action may keep in memory before CheckpointAction
+  // commits what it has so far (a long multiple delete).
+  uint64_t checkpoint_bytes = uint64_t(8) << 20;
 };
 
 // One user action that writes more than one record or file: everything the
@@ -58,6 +61,12 @@ struct StoreState {
 void BeginAction(StoreState& s);
 void CommitAction(StoreState& s);
 bool ActionOpen(const StoreState& s);
+// Inside the outermost action, between two of its steps: when the changes
+// kept so far take more than checkpoint_bytes, they go to the disk now, the
+// journal keeping their before-images until the action's commit, so that a
+// crash before that still puts back the whole action. Memory stays bounded
+// however many files one action changes.
+void CheckpointAction(StoreState& s);
 
 // Opens (creating when missing) TAVREL.DAT and counts its records; no log
 // file is open afterwards.

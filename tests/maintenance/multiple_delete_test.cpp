@@ -1,11 +1,10 @@
 #include "maintenance/multiple_delete.h"
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -110,9 +109,13 @@ TEST_F(MultipleDeleteTest, SameResultAsDeletingOneByOne) {
       stock.number_of_logs = int16_t(count);
       for (int k = 0; k < count; ++k) {
         const int roll = int(rng() % 10);
-        const int type = roll < 4 ? store::kCashDividend : roll < 8 ? store::kEnterData : 1 + roll % 6;
+        const int type = roll < 4   ? store::kCashDividend
+                         : roll < 8 ? store::kEnterData
+                                    : 1 + roll % 6;
         const int price_roll = int(rng() % 4);
-        const double price = price_roll == 0 ? 0 : price_roll == 1 ? -2.5 : double(rng() % 9000) / 100;
+        const double price = price_roll == 0   ? 0
+                             : price_roll == 1 ? -2.5
+                                               : double(rng() % 9000) / 100;
         LogRecord log = Log(type, dates[size_t(k)], rng() % 5, price, rng() % 50);
         log.notes.Set(std::to_string(k));
         store::LogBytes raw;
@@ -145,7 +148,9 @@ TEST_F(MultipleDeleteTest, SameResultAsDeletingOneByOne) {
     Select(n);
     const long before = host::OperationCount();
     EXPECT_EQ(DeleteMatchingLogs(*p, kind, start, end), expected_count);
-    if (expected_count == 0) { EXPECT_LE(host::OperationCount() - before, 1); }  // the read alone
+    if (expected_count == 0) {
+      EXPECT_LE(host::OperationCount() - before, 1);
+    }  // the read alone
     EXPECT_EQ(FileBytes("TAVREL.DAT"), expected_stock);
     EXPECT_EQ(FileBytes(symbols[size_t(n - 1)] + ".LOG"), expected_log);
     EXPECT_EQ(p->store.log_count, int32_t(expected_log.size() / LogRecord::kSize));
@@ -228,15 +233,45 @@ TEST_F(MultipleDeleteScreenTest, DeletesTheKindWithinTheRangeBoundariesIncluded)
     PackedDate latest_date;
   } cases[] = {
       {"dividends of one security: boundary days and neighbours go, a day outside stays",
-       kKeyEnter, Char('x'), "03/01/2000", "06/30/2000", " 3 LOGS WERE DELETED.",
-       {"1", "2", "5", "7"}, {""}, 70, D(6, 1, 2000)},
-      {"dividends of all securities", kKeyEnter, kKeyEnter, "03/01/2000", "06/30/2000",
-       " 4 LOGS WERE DELETED.", {"1", "2", "5", "7"}, {}, 70, D(6, 1, 2000)},
-      {"the price entry that held the latest price: it falls back", Char('x'), Char('x'),
-       "03/01/2000", "06/30/2000", "  1 LOG WAS DELETED.", {"1", "2", "3", "4", "6", "7"}, {""},
-       50, D(1, 5, 2000)},
-      {"one day, the first of the range", kKeyEnter, Char('x'), "03/01/2000", "03/01/2000",
-       " 2 LOGS WERE DELETED.", {"1", "2", "5", "6", "7"}, {""}, 70, D(6, 1, 2000)},
+       kKeyEnter,
+       Char('x'),
+       "03/01/2000",
+       "06/30/2000",
+       " 3 LOGS WERE DELETED.",
+       {"1", "2", "5", "7"},
+       {""},
+       70,
+       D(6, 1, 2000)},
+      {"dividends of all securities",
+       kKeyEnter,
+       kKeyEnter,
+       "03/01/2000",
+       "06/30/2000",
+       " 4 LOGS WERE DELETED.",
+       {"1", "2", "5", "7"},
+       {},
+       70,
+       D(6, 1, 2000)},
+      {"the price entry that held the latest price: it falls back",
+       Char('x'),
+       Char('x'),
+       "03/01/2000",
+       "06/30/2000",
+       "  1 LOG WAS DELETED.",
+       {"1", "2", "3", "4", "6", "7"},
+       {""},
+       50,
+       D(1, 5, 2000)},
+      {"one day, the first of the range",
+       kKeyEnter,
+       Char('x'),
+       "03/01/2000",
+       "03/01/2000",
+       " 2 LOGS WERE DELETED.",
+       {"1", "2", "5", "6", "7"},
+       {""},
+       70,
+       D(6, 1, 2000)},
   };
   const auto stock_bytes = FileBytes("TAVREL.DAT");
   const auto ex_bytes = FileBytes("EX.LOG"), ot_bytes = FileBytes("OT.LOG");
@@ -320,32 +355,47 @@ TEST_F(MultipleDeleteScreenTest, AnyOtherKeyAtAWarningDeletesNothing) {
 
 // A multiple delete over all securities is one change: stopped at any file
 // operation (killed, or failed by a full disk), the next start finds every
-// log file and main record as before it or every one as after it.
-TEST_F(MultipleDeleteScreenTest, StoppedAtAnyStepTheNextStartFindsBeforeOrAfter) {
-  const auto stock_bytes = FileBytes("TAVREL.DAT");
-  const auto ex_bytes = FileBytes("EX.LOG"), ot_bytes = FileBytes("OT.LOG");
-  auto prepare = [&] {
-    Reload(stock_bytes, {"EX", "OT"}, {ex_bytes, ot_bytes});
-    fake.keys.clear();
-  };
-  auto operation = [&] { Run(kKeyEnter, kKeyEnter, "03/01/2000", "06/30/2000"); };
-  prepare();
-  store::CloseAll(p->store);
-  const auto before = testing_support::TakeDirectory();
-  prepare();
-  operation();
-  store::CloseAll(p->store);
-  const auto after = testing_support::TakeDirectory();
-  ASSERT_NE(after.at("EX.LOG"), before.at("EX.LOG"));
-  ASSERT_NE(after.at("OT.LOG"), before.at("OT.LOG"));
-  ASSERT_NE(after.at("TAVREL.DAT"), before.at("TAVREL.DAT"));
-  for (int err : {0, ENOSPC}) {
-    SCOPED_TRACE(err);
-    const auto run = testing_support::StopAtEveryOperation(prepare, operation, before, after, err);
-    EXPECT_GT(run.found_before, 0);
-    EXPECT_GT(run.found_after, 0);
-    EXPECT_TRUE(run.damaged.empty());
+// log file and main record as before it or every one as after it, also when
+// the action commits security by security along the way to bound its memory
+// (checkpoint size 0: a journal segment per security).
+class MultipleDeleteCrashTest : public MultipleDeleteScreenTest {
+ protected:
+  void StoppedAnywhereFindsBeforeOrAfter(uint64_t checkpoint) {
+    p->store.checkpoint_bytes = checkpoint;
+    const auto stock_bytes = FileBytes("TAVREL.DAT");
+    const auto ex_bytes = FileBytes("EX.LOG"), ot_bytes = FileBytes("OT.LOG");
+    auto prepare = [&] {
+      Reload(stock_bytes, {"EX", "OT"}, {ex_bytes, ot_bytes});
+      fake.keys.clear();
+    };
+    auto operation = [&] { Run(kKeyEnter, kKeyEnter, "03/01/2000", "06/30/2000"); };
+    prepare();
+    store::CloseAll(p->store);
+    const auto before = testing_support::TakeDirectory();
+    prepare();
+    operation();
+    store::CloseAll(p->store);
+    const auto after = testing_support::TakeDirectory();
+    ASSERT_NE(after.at("EX.LOG"), before.at("EX.LOG"));
+    ASSERT_NE(after.at("OT.LOG"), before.at("OT.LOG"));
+    ASSERT_NE(after.at("TAVREL.DAT"), before.at("TAVREL.DAT"));
+    for (int err : {0, ENOSPC}) {
+      SCOPED_TRACE(err);
+      const auto run =
+          testing_support::StopAtEveryOperation(prepare, operation, before, after, err);
+      EXPECT_GT(run.found_before, 0);
+      EXPECT_GT(run.found_after, 0);
+      EXPECT_TRUE(run.damaged.empty());
+    }
   }
+};
+
+TEST_F(MultipleDeleteCrashTest, StoppedAtAnyStepTheNextStartFindsBeforeOrAfter) {
+  StoppedAnywhereFindsBeforeOrAfter(uint64_t(8) << 20);
+}
+
+TEST_F(MultipleDeleteCrashTest, CommittedSecurityBySecurityItIsStillOneChange) {
+  StoppedAnywhereFindsBeforeOrAfter(0);
 }
 
 }  // namespace
