@@ -97,45 +97,53 @@ TEST_F(CrashEndToEnd, KilledAnywhereTheNextStartFindsTheFilesBetweenTwoActions) 
 
   const std::string whole = KeysFile("whole", script);
   const std::string quit = KeysFile("quit", kQuitAfterRestart);
-  testing_support::RestoreDirectory({});
-  const auto t0 = std::chrono::steady_clock::now();
-  ASSERT_EQ(Run(whole), 3);
-  const double run_seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
+  // The kill moments spread over the run's length as measured just before;
+  // on a loaded machine the runs that follow can be slower, so a sweep whose
+  // kills did not cover the run is made again with the length measured anew.
+  // Every kill of every sweep must leave the files between two actions.
   constexpr int kPoints = 200;
-  int killed = 0;
-  std::vector<int> found(states.size(), 0);
-  for (int k = 0; k < kPoints; ++k) {
-    SCOPED_TRACE(k);
+  int killed = 0, distinct = 0;
+  for (int sweep = 0; sweep < 3 && (killed <= kPoints / 2 || distinct < 3); ++sweep) {
+    SCOPED_TRACE(sweep);
     testing_support::RestoreDirectory({});
-    const pid_t pid = Start(whole);
-    const double delay = run_seconds * (k + 0.5) / kPoints;
-    timespec ts{time_t(delay), long((delay - double(time_t(delay))) * 1e9)};
-    nanosleep(&ts, nullptr);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status)) ++killed;
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(Run(whole), 3);
+    const double run_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    killed = 0;
+    std::vector<int> found(states.size(), 0);
+    for (int k = 0; k < kPoints; ++k) {
+      SCOPED_TRACE(k);
+      testing_support::RestoreDirectory({});
+      const pid_t pid = Start(whole);
+      const double delay = run_seconds * (k + 0.5) / kPoints;
+      timespec ts{time_t(delay), long((delay - double(time_t(delay))) * 1e9)};
+      nanosleep(&ts, nullptr);
+      kill(pid, SIGKILL);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      if (WIFSIGNALED(status)) ++killed;
 
-    // The next start, which recovers and quits.
-    EXPECT_EQ(Run(quit), 0);
-    const Directory now = WithoutEmptyFiles(testing_support::TakeDirectory());
-    size_t match = states.size();
-    for (size_t i = 0; i < states.size(); ++i) {
-      if (now == states[i]) match = i;
+      // The next start, which recovers and quits.
+      EXPECT_EQ(Run(quit), 0);
+      const Directory now = WithoutEmptyFiles(testing_support::TakeDirectory());
+      size_t match = states.size();
+      for (size_t i = 0; i < states.size(); ++i) {
+        if (now == states[i]) match = i;
+      }
+      if (match == states.size()) {
+        ADD_FAILURE() << "killed after " << delay << " s: between no two actions; against the "
+                      << "last state:" << testing_support::DirectoryDifference(now, states.back());
+      } else {
+        ++found[match];
+      }
     }
-    if (match == states.size()) {
-      ADD_FAILURE() << "killed after " << delay << " s: between no two actions; against the "
-                    << "last state:" << testing_support::DirectoryDifference(now, states.back());
-    } else {
-      ++found[match];
-    }
+    distinct = 0;
+    for (int f : found) distinct += f > 0;
   }
   // Most kills land inside the run, and in several of its actions.
   EXPECT_GT(killed, kPoints / 2);
-  int distinct = 0;
-  for (int f : found) distinct += f > 0;
   EXPECT_GE(distinct, 3);
 }
 
