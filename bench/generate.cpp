@@ -1,4 +1,5 @@
 #include "generate.h"
+#include "generate_common.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,17 +13,6 @@
 
 namespace bench {
 namespace {
-
-// A small fixed generator, so that the data do not depend on the library.
-struct Rng {
-  uint64_t state;
-  uint32_t Next() {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return uint32_t(state >> 33);
-  }
-  int Below(int n) { return int(Next() % uint32_t(n)); }
-  double Unit() { return Next() / 4294967296.0; }
-};
 
 store::PackedDate DateOfDay(int day_index) {
   using namespace std::chrono;
@@ -38,26 +28,6 @@ int DaysInRange() {
          1;
 }
 
-std::string Symbol(int32_t i) {
-  // "S" and base-36 digits: unique, A-Z and 0-9 only, never a device name.
-  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string s;
-  do {
-    s.insert(s.begin(), kDigits[i % 36]);
-    i /= 36;
-  } while (i > 0);
-  return "S" + s;
-}
-
-void WriteAll(const std::string& name, const std::vector<uint8_t>& bytes) {
-  host::File f;
-  if (!host::FileOpen(f, name, host::OpenMode::kCreateEmpty) ||
-      !host::FileWriteAt(f, 0, bytes.data(), bytes.size())) {
-    throw std::runtime_error("cannot write " + name);
-  }
-  host::FileClose(f);
-}
-
 }  // namespace
 
 void GeneratePortfolio(const std::string& dir, const PortfolioShape& shape) {
@@ -71,7 +41,7 @@ void GeneratePortfolio(const std::string& dir, const PortfolioShape& shape) {
     char name[32];
     std::snprintf(name, sizeof name, "COMPANY %06d INC", int(k + 1));
     s.company_name.Set(name);
-    s.symbol.Set(Symbol(k + 1));
+    s.symbol.Set(Symbol('S', k + 1));
     s.exchange.Set(k % 2 ? "NYSE" : "AMEX");
     s.cusip.Set(std::to_string(100000000 + k));
     s.dividend_rate = float(rng.Below(400)) / 100.0f;

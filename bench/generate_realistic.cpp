@@ -13,40 +13,12 @@
 #include <vector>
 
 #include "generate.h"
+#include "generate_common.h"
 #include "host/files.h"
 #include "store/records.h"
 
 namespace bench {
 namespace {
-
-struct Rng {
-  uint64_t state;
-  uint32_t Next() {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return uint32_t(state >> 33);
-  }
-  int Below(int n) { return int(Next() % uint32_t(n)); }
-  double Unit() { return Next() / 4294967296.0; }
-};
-
-std::string Symbol(int32_t i) {
-  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string s;
-  do {
-    s.insert(s.begin(), kDigits[i % 36]);
-    i /= 36;
-  } while (i > 0);
-  return "R" + s;
-}
-
-void WriteAll(const std::string& name, const std::vector<uint8_t>& bytes) {
-  host::File f;
-  if (!host::FileOpen(f, name, host::OpenMode::kCreateEmpty) ||
-      !host::FileWriteAt(f, 0, bytes.data(), bytes.size())) {
-    throw std::runtime_error("cannot write " + name);
-  }
-  host::FileClose(f);
-}
 
 // Keeps the main record as adding the log would.
 void Apply(store::StockRecord& s, const store::LogRecord& l) {
@@ -78,7 +50,7 @@ void GenerateRealisticPortfolio(const std::string& dir, const PortfolioShape& sh
     char text[32];
     std::snprintf(text, sizeof text, "HOLDING %06d CORP", int(k + 1));
     s.company_name.Set(text);
-    s.symbol.Set(Symbol(k + 1));
+    s.symbol.Set(Symbol('R', k + 1));
     s.exchange.Set(k % 3 == 0 ? "NASDAQ" : "NYSE");
     s.cusip.Set(std::to_string(200000000 + k));
     const int per_year = kFrequencies[rng.Below(7)];
@@ -234,7 +206,7 @@ void GenerateWeeklyPayers(const std::string& dir, const PortfolioShape& shape) {
     char text[32];
     std::snprintf(text, sizeof text, "WEEKLY PAYER %06d", int(k + 1));
     s.company_name.Set(text);
-    s.symbol.Set("W" + Symbol(k + 1).substr(1));
+    s.symbol.Set(Symbol('W', k + 1));
     s.exchange.Set("NYSE");
     s.dividends_per_year = 52;
     s.dividend_rate = float(10 + rng.Below(300)) / 100.0f;
