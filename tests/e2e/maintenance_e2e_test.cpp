@@ -85,6 +85,19 @@ TEST_F(MaintenanceEndToEnd, EraseTheDefaultReportFileInADirectoryWithSpaces) {
   ASSERT_TRUE(t.WaitFor("Use Cursor/Letter Keys To Highlight.")) << t.last();
   ASSERT_TRUE(fs::exists(home / "REPORT.RPT"));
 
+  // A report printed there, then listed and opened by the viewer.
+  t.Keys("p 2");
+  ASSERT_TRUE(t.WaitFor("Use Cursor/Letter Keys To Highlight.")) << t.last();
+  t.Keys("Escape Right 3");
+  ASSERT_TRUE(t.WaitFor("REPORT FILES IN CURRENT DIRECTORY")) << t.last();
+  EXPECT_TRUE(t.WaitFor("My Portfolio 2026\\REPORT.RPT")) << t.last();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("ESCAPE to quit.")) << t.last();
+  EXPECT_TRUE(t.WaitFor("COMPANY 000001 INC")) << t.last();
+  EXPECT_TRUE(t.WaitFor("SHARES OWNED:")) << t.last();
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("Use Cursor/Letter Keys To Highlight.")) << t.last();
+
   // Erased with the default specification, the current directory.
   t.Keys("Escape Left 4");
   ASSERT_TRUE(t.WaitFor("The current directory is displayed.")) << t.last();
