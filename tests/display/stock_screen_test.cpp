@@ -96,7 +96,7 @@ TEST_F(StockScreenTest, Figures) {
     const char* what;
     double shares, total_basis, price;
     float basis_per_share, rate;
-    std::string current_yield, cost_yield;  // as far as they fit before column 81
+    std::string current_yield, cost_yield;  // fitted to the room before the frame
     std::string value, label, profit, percentage;
   };
   const Case cases[] = {
@@ -107,7 +107,7 @@ TEST_F(StockScreenTest, Figures) {
        "(-10.00%)"},
       {"percentage too wide", 10001, 1, 1, 0.0001f, 0, "0.00%", "0.00%", "$10,001.00",
        "Profit:", "$10,000.00", "(%1000000.00%)"},
-      {"yields too wide", 1, 1, 0.001, 1, 100, "%10000000", "%10000.00", "$0.00", "Loss:", "-$1.00",
+      {"yields too wide", 1, 1, 0.001, 1, 100, "%%%%%%%%", "%10000% ", "$0.00", "Loss:", "-$1.00",
        "(-99.90%)"},
   };
   for (const Case& k : cases) {
