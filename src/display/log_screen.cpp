@@ -13,11 +13,16 @@ namespace display {
 
 namespace {
 
-using console::FormatPicture;
-
 constexpr int kLabelCol = 14;
 constexpr int kTextCol = 45;
 constexpr int kAmountCol = 41;  // amounts are written at their picture's full width
+constexpr int kLastCol = 79;    // the frame stands in column 80
+
+// An amount at kAmountCol in the room up to the frame: as it is, or rounded,
+// or "%" marks, so that a damaged record's figure never runs over it.
+std::string Amount(std::string_view picture, double x, int room = kLastCol - kAmountCol + 1) {
+  return console::FitPicture(picture, x, size_t(room));
+}
 
 }  // namespace
 
@@ -44,26 +49,28 @@ void ShowLogScreen(Program& p) {
   console::WriteInRow(c, 6, kLabelCol, "TYPE OF TRANSACTION:");
   console::WriteInRow(c, 6, kTextCol, type_name);
   console::WriteInRow(c, 7, kLabelCol, "NUMBER OF SHARES:");
-  console::WriteInRow(c, 7, kTextCol, console::FormatNumber("#########.####", r.shares));
+  console::WriteInRow(c, 7, kTextCol, console::FitPicture("#########.####", r.shares, size_t(kLastCol - kTextCol + 1), true));
   console::WriteInRow(c, 9, kLabelCol, "PRICE PER SHARE:");
-  console::WriteInRow(c, 9, kAmountCol, FormatPicture("$$#,###,###.####", r.price));
+  console::WriteInRow(c, 9, kAmountCol, Amount("$$#,###,###.####", r.price));
 
   if (share_transaction) {
     console::WriteInRow(c, 10, kLabelCol, "COMMISSION:");
-    console::WriteInRow(c, 10, kAmountCol, FormatPicture("$$#,###,###.##", r.commission));
+    console::WriteInRow(c, 10, kAmountCol, Amount("$$#,###,###.##", r.commission));
     console::WriteInRow(c, 11, kLabelCol, "OTHER TRANSACTION COSTS:");
-    console::WriteInRow(c, 11, kAmountCol, FormatPicture("$$#,###,###.##", r.other_costs));
+    console::WriteInRow(c, 11, kAmountCol, Amount("$$#,###,###.##", r.other_costs));
     console::WriteInRow(c, 12, kLabelCol, "BASIS FOR TRANSACTION:");
-    console::WriteInRow(c, 12, kAmountCol, FormatPicture("$$#,###,###.##", r.basis));
+    console::WriteInRow(c, 12, kAmountCol, Amount("$$#,###,###.##", r.basis));
     console::WriteInRow(c, 13, kLabelCol, "PROFIT OR LOSS:");
-    console::WriteInRow(c, 13, kAmountCol, FormatPicture("$$#,###,###.##", r.profit_or_dividend));
+    console::WriteInRow(c, 13, kAmountCol, Amount("$$#,###,###.##", r.profit_or_dividend));
   }
   if (type == store::kCashDividend) {
     console::WriteInRow(c, 13, kLabelCol, "AMOUNT OF DIVIDEND");
+    // The kind of distribution keeps its column (65): the amount has the
+    // room up to a blank before it.
+    std::string amount = Amount("$$#,###,###.##", r.profit_or_dividend, 23);
+    amount.resize(24, ' ');
     console::WriteInRow(c, 13, kAmountCol,
-                        FormatPicture("$$#,###,###.##", r.profit_or_dividend) +
-                            std::string(10, ' ') +
-                            std::string(store::CategoryName(type, r.category.bytes[0])));
+                        amount + std::string(store::CategoryName(type, r.category.bytes[0])));
   }
   if (type == store::kSell) {
     console::WriteInRow(c, 14, kLabelCol, "LONG/SHORT TERM:");
@@ -82,7 +89,7 @@ void ShowLogScreen(Program& p) {
   if (type == store::kSell) {
     const double proceeds = r.shares * r.price - double(r.commission) - double(r.other_costs);
     console::WriteInRow(c, 19, kLabelCol, "Proceeds from this sale:");
-    console::WriteInRow(c, 19, kAmountCol, FormatPicture("$$#,###,###.##", proceeds));
+    console::WriteInRow(c, 19, kAmountCol, Amount("$$#,###,###.##", proceeds));
   }
 
   console::WriteInRow(c, 22, 1, c.screen.divider_line);

@@ -1,6 +1,7 @@
 // The main stock file screen. Every figure is computed here in double
 // precision from the stored values; numbers reach the screen only through
-// the pictures of the formatting module.
+// the pictures of the formatting module, each made to fit the room up to
+// the next item or the frame (a damaged record's figures never run over).
 #include "display/stock_screen.h"
 
 #include <string>
@@ -14,7 +15,12 @@ namespace display {
 namespace {
 
 using console::FormatDate;
-using console::FormatNumber;
+
+// A figure written from column col, trimmed, in the room up to column
+// last: as it is, or rounded, or "%" marks.
+std::string Fit(std::string_view picture, double x, int col, int last) {
+  return console::FitPicture(picture, x, size_t(last - col + 1), true);
+}
 
 }  // namespace
 
@@ -40,7 +46,7 @@ void ShowStockScreen(Program& p) {
   console::WriteInRow(c, 3, 57, "Dividend Data:");
   console::WriteInRow(c, 4, 6, "Symbol:");
   console::WriteInRow(c, 4, 24, r.symbol.View());
-  console::WriteInRow(c, 4, 57, "Rate:   " + FormatNumber("$$,###.####", rate));
+  console::WriteInRow(c, 4, 57, "Rate:   " + Fit("$$,###.####", rate, 65, 79));
   console::WriteInRow(c, 5, 6, "Cusip:");
   console::WriteInRow(c, 5, 24, r.cusip.View());
   console::WriteInRow(c, 5, 57, "Date:   " + r.dividend_date.Str());
@@ -49,27 +55,27 @@ void ShowStockScreen(Program& p) {
   console::WriteInRow(c, 6, 57, "Number: " + std::to_string(r.dividends_per_year));
   console::WriteInRow(c, 7, 6, "Notes:");
   console::WriteInRow(c, 7, 24, r.notes.View());
-  console::WriteInRow(c, 7, 57, "Cash:   " + FormatNumber("$$#,###,###.##", cash));
+  console::WriteInRow(c, 7, 57, "Cash:   " + Fit("$$#,###,###.##", cash, 65, 79));
   console::WriteInRow(c, 8, 6, "Number of Logs:  " + console::IntegerText(r.number_of_logs));
-  console::WriteInRow(c, 8, 57, "Current Yield: " + FormatNumber("####.##_%", current_yield));
-  console::WriteInRow(c, 9, 57, "Cost Yield:    " + FormatNumber("####.##_%", cost_yield));
+  console::WriteInRow(c, 8, 57, "Current Yield: " + Fit("####.##_%", current_yield, 72, 79));
+  console::WriteInRow(c, 9, 57, "Cost Yield:    " + Fit("####.##_%", cost_yield, 72, 79));
 
   console::WriteInRow(c, 10, 1, c.screen.divider_line);
 
   console::WriteInRow(c, 11, 25, "Shares Owned:");
-  console::WriteInRow(c, 11, 44, FormatNumber("#########.####", r.shares_owned));
+  console::WriteInRow(c, 11, 44, Fit("#########.####", r.shares_owned, 44, 79));
   console::WriteInRow(c, 13, 25,
-                      "Basis per Share:   " + FormatNumber("$$#,###,###.####", r.basis_per_share));
+                      "Basis per Share:   " + Fit("$$#,###,###.####", r.basis_per_share, 44, 79));
   console::WriteInRow(c, 15, 25, "Total Basis:");
-  console::WriteInRow(c, 15, 44, FormatNumber("$$#,###,###.####", r.total_basis));
+  console::WriteInRow(c, 15, 44, Fit("$$#,###,###.####", r.total_basis, 44, 79));
   console::WriteInRow(c, 17, 25, "Latest Price:");
-  console::WriteInRow(c, 17, 44, FormatNumber("$$#,###,###.####", r.latest_price));
+  console::WriteInRow(c, 17, 44, Fit("$$#,###,###.####", r.latest_price, 44, r.latest_price_date.IsNone() ? 79 : 58));
   if (!r.latest_price_date.IsNone())
     console::WriteInRow(c, 17, 60, "(" + FormatDate(r.latest_price_date) + ")");
-  console::WriteInRow(c, 19, 25, "Current Value:     " + FormatNumber("$$#,###,###.##", value));
+  console::WriteInRow(c, 19, 25, "Current Value:     " + Fit("$$#,###,###.##", value, 44, 79));
   console::WriteInRow(c, 21, 25, profit < 0 ? "Loss:" : "Profit:");
-  console::WriteInRow(c, 21, 44, FormatNumber("$$#,###,###.##", profit));
-  console::WriteInRow(c, 21, 60, "(" + FormatNumber("######.##_%", percentage) + ")");
+  console::WriteInRow(c, 21, 44, Fit("$$#,###,###.##", profit, 44, 58));
+  console::WriteInRow(c, 21, 60, "(" + Fit("######.##_%", percentage, 61, 78) + ")");
 
   console::WriteInRow(c, 22, 1, c.screen.divider_line);
 

@@ -14,7 +14,13 @@ std::vector<void (*)()>& Steps() {
   return steps;
 }
 
+ShutdownHandler g_shutdown_handler = nullptr;
+
 }  // namespace
+
+void SetShutdownHandler(ShutdownHandler handler) {
+  g_shutdown_handler = handler;
+}
 
 void AtShutdown(void (*step)()) {
   Steps().push_back(step);
@@ -40,6 +46,10 @@ std::string VisibleText(std::string_view text) {
 }
 
 void Shutdown(int status, const std::string& message) {
+  if (g_shutdown_handler != nullptr) {
+    g_shutdown_handler(status, VisibleText(message));
+    std::abort();  // a handler that returns breaks its promise
+  }
   // Take the steps out first, so that a failure inside one cannot loop.
   std::vector<void (*)()> steps;
   steps.swap(Steps());

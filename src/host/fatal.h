@@ -16,6 +16,13 @@ inline constexpr int kFatalExitStatus = 1;
 // Registers a clean-up step; steps run once, the last registered first.
 void AtShutdown(void (*step)());
 
+// For test drivers that run many inputs in one process (the fuzz targets):
+// when set, Shutdown calls the handler with the status and the visible
+// message instead of running the steps and ending the process. The handler
+// must not return (it throws). Null, the default, restores the normal path.
+using ShutdownHandler = void (*)(int status, const std::string& visible_message);
+void SetShutdownHandler(ShutdownHandler handler);
+
 // The text with every byte that is not printable ASCII written as \xHH (and
 // a backslash as \\), so that bytes read from a damaged file (ESC, BEL, a
 // line end) reach the terminal as characters to read, never as controls.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/fatal.h"
+#include "store/store.h"
 
 namespace store {
 namespace {
@@ -281,6 +282,14 @@ bool DecodeSegment(const std::vector<uint8_t>& all, size_t at, std::vector<Step>
   if (sum != Checksum(in.data(), body)) return false;
 
   Reader r{in, sizeof kMagic + 8};
+  // Only the data files of this directory are ever journalled: any other
+  // name ("..", a path, another file) is not ours to write or delete.
+  auto data_file = [](const std::string& name) {
+    if (name == "TAVREL.DAT") return true;
+    if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".LOG") != 0) return false;
+    const std::string_view symbol = std::string_view(name).substr(0, name.size() - 4);
+    return symbol.back() != ' ' && SymbolNamesAFile(symbol);
+  };
   const uint64_t count = r.Int(4);
   for (uint64_t i = 0; i < count && r.ok; ++i) {
     Step st;
@@ -304,6 +313,7 @@ bool DecodeSegment(const std::vector<uint8_t>& all, size_t at, std::vector<Step>
     } else {
       return false;
     }
+    if (!data_file(st.name) || (st.kind == kRenamed && !data_file(st.to))) return false;
     steps.push_back(std::move(st));
   }
   if (!r.ok || r.at != body) return false;
@@ -345,6 +355,21 @@ void Apply(const Step& st) {
   }
 }
 
+// The old length a step puts back, once it is known to fit: every byte up to
+// it is either still in the file or in a before-image (a cut tail is
+// journalled whole). A journal that would make a file longer than that does
+// not describe these files; nothing more is undone.
+uint64_t CheckedOldLength(const Step& st, const host::File& f) {
+  uint64_t covered = SizeChecked(f);
+  for (const Run& r : st.before) covered = std::max<uint64_t>(covered, r.offset + r.bytes.size());
+  if (st.old_length > covered) {
+    host::Fatal(std::string(kJournalName) + " does not fit " + st.name + " (it would make it " +
+                std::to_string(st.old_length) + " bytes long); nothing more was undone. Move " +
+                kJournalName + " away and compare the files with a backup copy");
+  }
+  return st.old_length;
+}
+
 // Puts back what the step changed; harmless when the step never ran or was
 // undone already, so that an interrupted recovery can simply run again.
 void Undo(const Step& st) {
@@ -352,8 +377,9 @@ void Undo(const Step& st) {
     case kRemoved: {
       host::File f;
       OpenChecked(f, st.name, host::OpenMode::kReadWrite);
+      const uint64_t length = CheckedOldLength(st, f);
       WriteRunsChecked(f, st.before);
-      TruncateChecked(f, st.old_length);
+      TruncateChecked(f, length);
       Check(host::FileSync(f), f.name, "flush");
       host::FileClose(f);
       return;
@@ -371,8 +397,9 @@ void Undo(const Step& st) {
       }
       host::File f;
       OpenChecked(f, st.name, host::OpenMode::kExisting);
+      const uint64_t length = CheckedOldLength(st, f);
       WriteRunsChecked(f, st.before);
-      TruncateChecked(f, st.old_length);
+      TruncateChecked(f, length);
       Check(host::FileSync(f), f.name, "flush");
       host::FileClose(f);
       return;

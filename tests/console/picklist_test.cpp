@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -370,6 +371,39 @@ TEST_F(PickListTest, LogLinesBuiltOnceUntilTheKeyIsCleared) {
   PickLog(p->con, p->store, p->lists, "DISPLAY");
   EXPECT_EQ(At(5, 31, 8), "  7.0000");
   EXPECT_EQ(p->store.cached_log_list_key, "ACME    ");
+}
+
+// Figures of damaged records are fitted to the room up to a blank after the
+// item before them: the number, the name, the date and the type stay
+// readable, and a figure too wide shows "%".
+TEST_F(PickListTest, DamagedFiguresStayInTheirColumns) {
+  store::StockRecord r = Stock("ACME CORP", "ACME");
+  r.shares_owned = 1e300;
+  r.latest_price = 1e300;  // the value is infinite: "?"
+  r.number_of_logs = 3;
+  AddStock(r);
+  store::LogRecord huge = Dated(store::kBuy, 4, 1e300, -1e300, 1e300);
+  store::LogRecord odd = Dated(-32768, 5, 123456789012.0, 1e20,
+                               std::numeric_limits<double>::infinity());
+  store::LogRecord nan = Dated(store::kSell, 6, std::numeric_limits<double>::quiet_NaN(), 0, 0);
+  WriteLogs("ACME", {huge, odd, nan});
+  Push({kKeyEnter});
+  PickStock(p->con, p->store, p->lists, "DISPLAY");
+  EXPECT_EQ(At(waits.back(), 5, 1, 80),
+            Line({{4, "1."}, {10, "ACME CORP"}, {36, std::string(17, '%')}, {77, "?"}}));
+
+  OpenStock(1);
+  Push({kKeyEnter});
+  PickLog(p->con, p->store, p->lists, "DISPLAY");
+  const host::ScreenImage& list = waits.back();
+  EXPECT_EQ(At(list, 5, 1, 80), Line({{4, "1."}, {10, "03/04/2024"}, {24, "1"},
+                                      {26, std::string(13, '%')}, {40, std::string(17, '%')},
+                                      {58, std::string(17, '%')}}));
+  EXPECT_EQ(At(list, 6, 1, 80), Line({{4, "2."}, {10, "03/05/2024"}, {23, "-32768"},
+                                      {30, std::string(9, '%')}, {40, std::string(17, '%')},
+                                      {74, "?"}}));
+  EXPECT_EQ(At(list, 7, 1, 80), Line({{4, "3."}, {10, "03/06/2024"}, {24, "2"}, {38, "?"},
+                                      {52, "$0.00"}}));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "console/screen.h"
 #include "support/program_fixture.h"
 
 namespace display {
@@ -180,6 +182,33 @@ TEST_F(LogScreenTest, SaleTermsAndDividendCategories) {
     Show(r, 1, 1);
     const std::string shown = k.shown;
     EXPECT_EQ(At(k.row, k.col, int(shown.size()) + 1), shown + " ");
+  }
+}
+
+// Amounts of a damaged log (huge, infinite, NaN) are fitted to the room up
+// to the frame, and a dividend's kind keeps its column.
+TEST_F(LogScreenTest, DamagedAmountsStayInsideTheFrame) {
+  const double kDamaged[] = {1e300, -1e300, 1e40, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+  for (int type : {int(store::kBuy), int(store::kSell), int(store::kCashDividend), 0, 99}) {
+    for (double x : kDamaged) {
+      SCOPED_TRACE(std::to_string(type) + " " + std::to_string(x));
+      store::LogRecord r = Log(type, PackedDate{0xFFFF}, x, -x, x);
+      r.commission = float(x);
+      r.other_costs = -3e38f;
+      r.profit_or_dividend = x;
+      r.category.Set("T");
+      console::ClearScreen(p->con);
+      Show(r, 1, -32768);
+      for (int row = 2; row <= 24; ++row) {
+        const std::string text = Row(row);
+        EXPECT_EQ(text.substr(text.size() - 3), row == 22 ? "┤" : "│") << text;
+      }
+      EXPECT_EQ(At(7, 14, 17), "NUMBER OF SHARES:");
+      if (type == store::kCashDividend) {
+        EXPECT_EQ(At(13, 65, 8), "TAX FREE");
+      }
+    }
   }
 }
 

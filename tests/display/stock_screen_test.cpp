@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 
+#include "console/screen.h"
 #include "support/program_fixture.h"
 
 namespace display {
@@ -94,7 +96,7 @@ TEST_F(StockScreenTest, Figures) {
     const char* what;
     double shares, total_basis, price;
     float basis_per_share, rate;
-    std::string current_yield, cost_yield;  // as far as they fit before column 81
+    std::string current_yield, cost_yield;  // fitted to the room before the frame
     std::string value, label, profit, percentage;
   };
   const Case cases[] = {
@@ -105,7 +107,7 @@ TEST_F(StockScreenTest, Figures) {
        "(-10.00%)"},
       {"percentage too wide", 10001, 1, 1, 0.0001f, 0, "0.00%", "0.00%", "$10,001.00",
        "Profit:", "$10,000.00", "(%1000000.00%)"},
-      {"yields too wide", 1, 1, 0.001, 1, 100, "%10000000", "%10000.00", "$0.00", "Loss:", "-$1.00",
+      {"yields too wide", 1, 1, 0.001, 1, 100, "%%%%%%%%", "%10000% ", "$0.00", "Loss:", "-$1.00",
        "(-99.90%)"},
   };
   for (const Case& k : cases) {
@@ -124,6 +126,46 @@ TEST_F(StockScreenTest, Figures) {
     EXPECT_EQ(At(19, 1, 80), FrameRow({{25, "Current Value:     " + k.value}}));
     EXPECT_EQ(At(21, 1, 80), FrameRow({{25, k.label}, {44, k.profit}, {60, k.percentage}}));
   }
+}
+
+// Figures of a damaged record (huge, infinite, NaN, at their limits) are
+// fitted to the room up to the next item or the frame: the frame, the labels
+// and the dates stand where they are, and a figure too wide shows "%".
+TEST_F(StockScreenTest, DamagedFiguresStayInTheirRoom) {
+  const double kHuge[] = {1e300, -1e300, 1e15, std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(), 5e-324};
+  for (double x : kHuge) {
+    SCOPED_TRACE(x);
+    store::StockRecord r = Stock("ACME CORP", "ACME");
+    r.shares_owned = x;
+    r.total_basis = -x;
+    r.basis_per_share = float(x);
+    r.dividend_rate = 3e38f;
+    r.latest_price = x;
+    r.latest_price_date = PackedDate::Pack(2026, 12, 24);
+    r.number_of_logs = -32768;
+    r.dividends_per_year = -32768;
+    console::ClearScreen(p->con);
+    Show(r);
+    for (int row = 2; row <= 24; ++row) {
+      const std::string text = Row(row);
+      EXPECT_EQ(text.substr(text.size() - 3), row == 10 || row == 22 ? "┤" : "│") << text;
+    }
+    EXPECT_EQ(At(4, 57, 8), "Rate:   ");
+    EXPECT_EQ(At(8, 57, 15), "Current Yield: ");
+    EXPECT_EQ(At(9, 57, 15), "Cost Yield:    ");
+    EXPECT_EQ(At(17, 60, 12), "(12/24/2026)");
+    EXPECT_EQ(At(21, 60, 1), "(");
+    EXPECT_EQ(At(11, 25, 13), "Shares Owned:");
+  }
+  // A figure that only loses its decimals keeps its digits.
+  store::StockRecord r = Stock("ACME CORP", "ACME");
+  r.latest_price = 1234567890.5;
+  r.latest_price_date = PackedDate::Pack(2026, 12, 24);
+  console::ClearScreen(p->con);
+  Show(r);
+  EXPECT_EQ(At(17, 44, 17), "%$1,234,567,891 (");
+  EXPECT_EQ(At(8, 72, 8), "0.00%   ");
 }
 
 }  // namespace

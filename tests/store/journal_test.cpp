@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "host/fatal.h"
 #include "host/files.h"
 #include "store/store.h"
 #include "support/crash_harness.h"
@@ -293,6 +294,92 @@ TEST_F(JournalTest, OnlyLettersAndDigitsNameALogFile) {
                {"A/B     ", false}, {"\x1b[2J   ", false}, {"A\nB     ", false},
                {"-       ", false}};
   for (const auto& c : cases) EXPECT_EQ(SymbolNamesAFile(c.symbol), c.ok) << c.symbol;
+}
+
+// A journal whose checksum is right, built step by step: magic, the steps,
+// the FNV-1a checksum of everything before it, the end mark.
+class JournalBytes {
+ public:
+  // One segment: the magic, its length, the step count, the steps, the
+  // checksum and the magic again.
+  JournalBytes() { Raw("TAVRELJ1"), U(0, 8), U(0, 4); }
+  // A content step: the file, whether it existed, its old length, one
+  // before-image.
+  JournalBytes& Content(const std::string& name, uint64_t old_length, uint64_t offset,
+                        const std::vector<uint8_t>& before) {
+    ++steps_;
+    U(3, 1), Name(name), U(1, 1), U(old_length, 8), U(1, 4), U(offset, 8), U(before.size(), 4);
+    out_.insert(out_.end(), before.begin(), before.end());
+    return *this;
+  }
+  JournalBytes& Renamed(const std::string& from, const std::string& to) {
+    ++steps_;
+    U(2, 1), Name(from), Name(to);
+    return *this;
+  }
+  std::vector<uint8_t> Bytes() const {
+    std::vector<uint8_t> all = out_;
+    const uint64_t length = all.size() + 16;
+    for (int i = 0; i < 8; ++i) all[8 + size_t(i)] = uint8_t(length >> (8 * i));
+    for (int i = 0; i < 4; ++i) all[16 + size_t(i)] = uint8_t(steps_ >> (8 * i));
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : all) h = (h ^ b) * 1099511628211ull;
+    for (int i = 0; i < 8; ++i) all.push_back(uint8_t(h >> (8 * i)));
+    for (char ch : std::string("TAVRELJ1")) all.push_back(uint8_t(ch));
+    return all;
+  }
+
+ private:
+  JournalBytes& Raw(const std::string& t) {
+    out_.insert(out_.end(), t.begin(), t.end());
+    return *this;
+  }
+  void U(uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) out_.push_back(uint8_t(v >> (8 * i)));
+  }
+  void Name(const std::string& n) { U(n.size(), 2), Raw(n); }
+  std::vector<uint8_t> out_;
+  uint32_t steps_ = 0;
+};
+
+// A journal is trusted only as far as it describes this directory's data
+// files: a step naming any other file ("..", a path, a copy) makes it one
+// that is not ours, removed unused; one that would make a file longer than
+// its before-images and its present bytes reach stops the start with a
+// clear message, the file as it was.
+TEST_F(JournalTest, AJournalOnlyReachesTheDataFilesItCouldHaveWritten) {
+  const std::vector<uint8_t> kOld(128, 'O');
+  const std::vector<uint8_t> kNow(128, 'N');
+  for (const std::string& name :
+       {std::string("../OUT.LOG"), std::string(".LOG"), std::string("..LOG"),
+        std::string("A B.LOG"), std::string("S .LOG"), std::string("TEMP.XXX"),
+        std::string("/tmp/X.LOG"), std::string("a.LOG"), std::string("ABCDEFGHI.LOG")}) {
+    SCOPED_TRACE(name);
+    WriteBytes("OUT.LOG", kNow);
+    WriteBytes(kJournalName, JournalBytes().Content(name, 128, 0, kOld).Bytes());
+    const Recovery r = RecoverInterruptedAction();
+    EXPECT_TRUE(r.discarded_journal);
+    EXPECT_FALSE(r.rolled_back);
+    EXPECT_FALSE(host::FileExists(kJournalName));
+    EXPECT_EQ(ReadBytes("OUT.LOG"), kNow);
+  }
+  WriteBytes(kJournalName, JournalBytes().Renamed("A.LOG", "../A.LOG").Bytes());
+  EXPECT_TRUE(RecoverInterruptedAction().discarded_journal);
+
+  // The same journal for a data file is put back.
+  WriteBytes("A.LOG", kNow);
+  WriteBytes(kJournalName, JournalBytes().Content("A.LOG", 128, 0, kOld).Bytes());
+  EXPECT_TRUE(RecoverInterruptedAction().rolled_back);
+  EXPECT_EQ(ReadBytes("A.LOG"), kOld);
+
+  // An old length past everything the journal and the file hold.
+  WriteBytes("A.LOG", kNow);
+  WriteBytes(kJournalName,
+             JournalBytes().Content("A.LOG", uint64_t(1) << 40, 0, kOld).Bytes());
+  EXPECT_EXIT(RecoverInterruptedAction(), ::testing::ExitedWithCode(host::kFatalExitStatus),
+              "TAVREL.JNL does not fit A.LOG \\(it would make it 1099511627776 bytes long\\); "
+              "nothing more was undone");
+  EXPECT_EQ(ReadBytes("A.LOG"), kNow);
 }
 
 }  // namespace
