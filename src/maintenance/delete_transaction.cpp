@@ -6,19 +6,11 @@
 #include "console/keyboard.h"
 #include "console/window.h"
 #include "entry/update.h"
+#include "maintenance/warnings.h"
 #include "program.h"
 
 namespace maintenance {
 namespace {
-
-// Waits for the answer to a warning; anything but "Y" (either case) shows the
-// no-deletion notice and says no.
-bool AnswerIsYes(Program& p) {
-  console::WaitKey(p.con);
-  if (p.con.keys.last_key == 'Y') return true;
-  console::ShowTaskNotice(p.con, -1);
-  return false;
-}
 
 bool ConfirmDeletion(Program& p) {
   console::Console& c = p.con;
