@@ -12,7 +12,7 @@
 #include "program.h"
 #include "reports/extfspec.h"
 #include "reports/report_output.h"
-#include "reports/spec_field.h"
+#include "reports/path_field.h"
 
 namespace maintenance {
 namespace {
@@ -38,7 +38,7 @@ std::string Upper(std::string s) {
 
 }  // namespace
 
-int16_t CheckEraseSpecification(const std::string& spec, std::string& expanded) {
+int16_t CheckErasePath(const std::string& spec, std::string& expanded) {
   int16_t status = reports::kSpecAccepted;
   reports::ExpandFileSpec(spec, "RPT", expanded, status);
   // The text must end in the wildcard, and so must its expansion, right
@@ -94,9 +94,9 @@ void EraseReportFiles(Program& p) {
     std::string spec = default_spec;
     c.editor.field_row = 7;
     c.editor.field_col = 11;
-    reports::EditSpecification(c, spec, kSpecWidth);
+    reports::EditPath(c, spec, kSpecWidth);
     if (c.keys.abort) return;
-    status = CheckEraseSpecification(spec, expanded);
+    status = CheckErasePath(spec, expanded);
     if (status == 0) break;
     console::Beep(c);
     console::CursorOff(c);

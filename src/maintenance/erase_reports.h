@@ -1,8 +1,8 @@
 // Erasing old report files (*.RPT) from a directory the user chooses: all at
 // once or one by one. Invariant: only ordinary files (not links, not
 // directories) whose short names match *.RPT, directly in the one directory
-// the specification names once expanded, are ever deleted, whatever the
-// specification holds; the report file being written to is closed first.
+// the typed path names once expanded, are ever deleted, whatever the
+// path holds; the report file being written to is closed first.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +16,12 @@ namespace maintenance {
 // Menu choice 54.
 void EraseReportFiles(Program& p);
 
-// The report files an erase of the expanded specification ("C:\...\*.RPT")
+// The report files an erase of the expanded path ("C:\...\*.RPT")
 // would offer, in directory order, and the file system directory they are in.
 std::vector<std::string> ReportFilesToErase(const std::string& expanded, std::string& directory);
 
-// Status of a specification for erasing: 0 with its expansion in expanded,
+// Status of a path for erasing: 0 with its expansion in expanded,
 // -2 when it does not end in "*.RPT", else the status of ExpandFileSpec.
-int16_t CheckEraseSpecification(const std::string& spec, std::string& expanded);
+int16_t CheckErasePath(const std::string& spec, std::string& expanded);
 
 }  // namespace maintenance

@@ -15,7 +15,7 @@ inline constexpr int16_t kSpecUnacceptable = -1;
 inline constexpr int16_t kSpecDriveNotAvailable = 1;
 inline constexpr int16_t kSpecNoSuchDirectory = 2;
 
-// A specification that names a directory expands to that directory followed
+// A path that names a directory expands to that directory followed
 // by "*.*"; a name without a dot gets the default extension. Status -1 leaves
 // expanded as far as it had got (empty when the text itself is refused).
 void ExpandFileSpec(const std::string& spec, const std::string& default_extension,

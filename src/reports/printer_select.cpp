@@ -16,7 +16,7 @@
 #include "host/printer.h"
 #include "reports/extfspec.h"
 #include "reports/report_output.h"
-#include "reports/spec_field.h"
+#include "reports/path_field.h"
 
 namespace reports {
 namespace {
@@ -42,8 +42,8 @@ void ShowReportFileFailure(Program& p, const std::string& spec, const std::strin
   ShowFrame(c, 2);
   SetNormalColours(c);
   PrintAt(c, 8, 10, "The report file cannot be opened:");
-  PrintAt(c, 9, 12, ShownSpecification(spec, 64));
-  PrintAt(c, 11, 10, ShownSpecification(reason, 66));
+  PrintAt(c, 9, 12, ShownPath(spec, 64));
+  PrintAt(c, 11, 10, ShownPath(reason, 66));
   PrintAt(c, 13, 10, "Nothing is printed.  Another file can be chosen with Select Printer.");
   Prompt(c, 18, 29, "Hit any key to continue.");
   Beep(c);
@@ -102,7 +102,7 @@ bool ChooseReportFile(Program& p) {
     WriteText(c, "All printing will now be done to:");
     SetNormalColours(c);
     const std::string& spec = r.expanded_file_spec;
-    const std::string shown = ShownSpecification(spec, 78);
+    const std::string shown = ShownPath(spec, 78);
     PrintAt(c, 20, std::max(2, 41 - int(shown.size()) / 2), shown);
     WaitKey(c);
     if (c.keys.abort) {
@@ -123,7 +123,7 @@ bool ChooseReportFile(Program& p) {
       BlankColumns(c, 2, 79);
     }
     PrintAt(c, 18, 25, "That file cannot be opened for printing:");
-    error = ShownSpecification(error, 76);
+    error = ShownPath(error, 76);
     PrintAt(c, 19, 41 - int(error.size()) / 2, error);
   } else {
     WriteText(
@@ -151,7 +151,7 @@ void ListReportFiles(Program& p) {
   }
   const size_t shown = std::min<size_t>(names.size(), 24);
   for (size_t i = 0; i < shown; ++i) {
-    std::string field = ShownSpecification(names[i], 12);
+    std::string field = ShownPath(names[i], 12);
     field.resize(12, ' ');
     PrintAt(c, 19 + int(i / 4), 12 + 15 * int(i % 4), field);
   }
@@ -287,7 +287,7 @@ void EnterFileName(Program& p, int16_t& note_row) {
 
   c.editor.field_row = 15;
   c.editor.field_col = 9;
-  EditSpecification(c, r.report_file_name, 64);
+  EditPath(c, r.report_file_name, 64);
   if (c.keys.abort) {
     r.report_abort = true;
     return;

@@ -71,7 +71,7 @@ bool ReopenReportChannel(ReportOutput& r, std::string& error);
 bool ConnectReportChannel(ReportOutput& r, std::string& error);
 bool FlushReportChannel(ReportOutput& r, std::string& error);
 bool EndPrinterJob(ReportOutput& r, std::string& error);
-// "LPT1: (setting)" or the report file's specification, to name the target.
+// "LPT1: (setting)" or the report file's path, to name the target.
 std::string ReportTargetText(const ReportOutput& r);
 
 }  // namespace reports

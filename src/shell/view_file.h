@@ -13,7 +13,7 @@ namespace shell {
 void ViewFile(Program& p, bool documentation);
 
 // The file system path of the file the viewer is to read for the accepted
-// specification (the expanded file specification); false when there is none.
+// name (its expansion by EnterFileName); false when there is none.
 bool LocateViewedFile(const Program& p, std::string& path);
 
 }  // namespace shell

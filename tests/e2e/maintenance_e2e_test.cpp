@@ -98,7 +98,7 @@ TEST_F(MaintenanceEndToEnd, EraseTheDefaultReportFileInADirectoryWithSpaces) {
   t.Keys("Escape");
   ASSERT_TRUE(t.WaitFor("Use Cursor/Letter Keys To Highlight.")) << t.last();
 
-  // Erased with the default specification, the current directory.
+  // Erased with the default path, the current directory.
   t.Keys("Escape Left 4");
   ASSERT_TRUE(t.WaitFor("The current directory is displayed.")) << t.last();
   EXPECT_TRUE(t.WaitFor("My Portfolio 2026\\*.RPT")) << t.last();

@@ -48,7 +48,7 @@ class EraseReportsTest : public testing_support::ProgramTest {
     std::replace(s.begin(), s.end(), '/', '\\');
     return s;
   }
-  // The default specification accepted with ENTER, then the some-or-all key.
+  // The default path accepted with ENTER, then the some-or-all key.
   void Run(std::initializer_list<host::Key> keys) {
     Push({kKeyEnter});
     Push(keys);
@@ -57,7 +57,7 @@ class EraseReportsTest : public testing_support::ProgramTest {
   }
 };
 
-TEST_F(EraseReportsTest, Specifications) {
+TEST_F(EraseReportsTest, Paths) {
   struct Case {
     std::string spec;
     int16_t status;
@@ -78,13 +78,13 @@ TEST_F(EraseReportsTest, Specifications) {
   };
   for (const Case& c : cases) {
     std::string expanded;
-    EXPECT_EQ(CheckEraseSpecification(c.spec, expanded), c.status) << c.spec;
+    EXPECT_EQ(CheckErasePath(c.spec, expanded), c.status) << c.spec;
   }
 }
 
 TEST_F(EraseReportsTest, OnlyOrdinaryShortNamedReportFilesOfTheDirectoryAreOffered) {
   std::string expanded, directory;
-  ASSERT_EQ(CheckEraseSpecification("*.RPT", expanded), 0);
+  ASSERT_EQ(CheckErasePath("*.RPT", expanded), 0);
   std::vector<std::string> names = ReportFilesToErase(expanded, directory);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"A.RPT", "C.RPT", "b.rpt"}));
@@ -114,7 +114,7 @@ TEST_F(EraseReportsTest, AllAtOnceWithTheDefaultInADirectoryWithSpaces) {
 
 TEST_F(EraseReportsTest, OneByOneInTurnWithAlternatingColours) {
   std::string expanded, directory;
-  CheckEraseSpecification("*.RPT", expanded);
+  CheckErasePath("*.RPT", expanded);
   const std::vector<std::string> order = ReportFilesToErase(expanded, directory);
   ASSERT_EQ(order.size(), 3u);
   Run({Char('x'), Char('n'), Char('y'), Char('N'), Char(' ')});
@@ -148,7 +148,7 @@ TEST_F(EraseReportsTest, NoReportFiles) {
   EXPECT_EQ(fake.beeps, 1);
 }
 
-TEST_F(EraseReportsTest, ARefusedSpecificationIsAskedForAgainFromTheDefault) {
+TEST_F(EraseReportsTest, ARefusedPathIsAskedForAgainFromTheDefault) {
   struct Case {
     const char* typed;
     const char* message;

@@ -69,7 +69,7 @@ class ExpandFileSpecTest : public ::testing::Test {
   fs::path old_, tree_;
 };
 
-TEST_F(ExpandFileSpecTest, ExpandsAndChecksSpecifications) {
+TEST_F(ExpandFileSpecTest, ExpandsAndChecksPaths) {
   struct Case {
     std::string spec;
     const char* extension;

@@ -1,4 +1,4 @@
-#include "reports/spec_field.h"
+#include "reports/path_field.h"
 
 #include "console/edit.h"
 #include "console/text.h"
@@ -6,12 +6,12 @@
 
 namespace reports {
 
-std::string ShownSpecification(const std::string& spec, int width) {
+std::string ShownPath(const std::string& spec, int width) {
   return host::Utf8ToCp437(spec).substr(0, size_t(width < 0 ? 0 : width));
 }
 
-void EditSpecification(console::Console& c, std::string& spec, int width) {
-  std::string shown = ShownSpecification(spec, width);
+void EditPath(console::Console& c, std::string& spec, int width) {
+  std::string shown = ShownPath(spec, width);
   console::TrimTrailing(shown);
   std::string text = shown;
   for (;;) {

@@ -14,10 +14,10 @@ namespace reports {
 // Edits spec at the editor's field row and column in a field of width
 // cells until ENTER (the up and down arrows edit on) or ESCAPE (the abort
 // flag set); trailing blanks are removed. Text that is still what was shown
-// gives back the specification as it was.
-void EditSpecification(console::Console& c, std::string& spec, int width);
+// gives back the path as it was.
+void EditPath(console::Console& c, std::string& spec, int width);
 
-// A specification as the screen shows it: code page 437, at most width cells.
-std::string ShownSpecification(const std::string& spec, int width);
+// A path as the screen shows it: code page 437, at most width cells.
+std::string ShownPath(const std::string& spec, int width);
 
 }  // namespace reports
