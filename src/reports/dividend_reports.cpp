@@ -46,12 +46,6 @@ void SelectSecurity(store::StoreState& st, int32_t n) {
   store::OpenLogFile(st);
 }
 
-// The logs a scan reads: as many as the main record claims, but no more
-// than the file holds (a damaged count reads no record that is not there).
-int32_t LogsToRead(const store::StoreState& st) {
-  return std::clamp<int32_t>(st.current_stock_record.number_of_logs, 0, st.log_count);
-}
-
 // Calls each(s, j, log) for every cash dividend j in the range of every
 // security s, in stock-file order and within a security in file order.
 template <class Each>
@@ -59,7 +53,7 @@ void ScanDividends(Program& p, Each&& each) {
   store::StoreState& st = p.store;
   for (int32_t s = 1; s <= st.stock_count; ++s) {
     SelectSecurity(st, s);
-    const int32_t logs = LogsToRead(st);
+    const int32_t logs = store::LogsToRead(st);
     store::LogBlockReader reader;
     store::StartLogBlocks(reader, st);
     for (int32_t j = 1; j <= logs; ++j) {
@@ -165,7 +159,7 @@ void PrintDividendListing(Program& p, DividendOrder order) {
     SelectSecurity(st, s);
     names[size_t(s)] = st.current_stock_record.company_name;
     first_log[size_t(s)] = dividends.size();
-    const int32_t logs = LogsToRead(st);
+    const int32_t logs = store::LogsToRead(st);
     dividends.resize(dividends.size() + size_t(logs));
     store::LogBlockReader reader;
     store::StartLogBlocks(reader, st);

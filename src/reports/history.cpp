@@ -58,7 +58,7 @@ void PrintHistory(Program& p) {
   w.Text(114, "CUMULATIVE BASIS").EndLine().EndLine();
 
   store::OpenLogFile(p.store);
-  const int32_t logs = LogsToPrint(p);
+  const int32_t logs = store::LogsToRead(p.store);
   double cumulative_shares = 0;
   double cumulative_basis = 0;
   w.line_counter = 6;

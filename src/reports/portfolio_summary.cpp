@@ -54,8 +54,7 @@ double PriceOnDate(Program& p, std::string_view date_key) {
     return price;
   }
   store::OpenLogFile(s);
-  // A damaged main record may count more logs than the file holds.
-  const int32_t last = std::min<int32_t>(stock.number_of_logs, s.log_count);
+  const int32_t last = store::LogsToRead(s);
   store::LogRecord& log = s.current_log_record;
   store::LogBlockReader reader;
   store::StartLogBlocks(reader, s);

@@ -118,11 +118,6 @@ int LinesUsed(int type) {
 
 }  // namespace
 
-int32_t LogsToPrint(const Program& p) {
-  const int32_t claimed = p.store.current_stock_record.number_of_logs;
-  return std::clamp(claimed, int32_t{0}, p.store.log_count);
-}
-
 void PrintStockMainPage(Program& p) {
   const store::StockRecord& r = p.store.current_stock_record;
   const double rate = r.dividend_rate;
@@ -171,7 +166,7 @@ void PrintStockMainPage(Program& p) {
 void PrintStockLogs(Program& p) {
   store::OpenLogFile(p.store);
   const store::StockRecord& r = p.store.current_stock_record;
-  const int32_t logs = LogsToPrint(p);
+  const int32_t logs = store::LogsToRead(p.store);
 
   ReportWriter w(p);
   w.page_number = 1;

@@ -28,8 +28,4 @@ void PrintStockLogs(Program& p);
 void ShowPrintingCounter(Program& p, int32_t total);
 void ShowPrintingNumber(Program& p, int32_t k);
 
-// The logs a printout reads: the number-of-logs field of the current stock
-// record, but never past the end of the open log file.
-int32_t LogsToPrint(const Program& p);
-
 }  // namespace reports

@@ -123,8 +123,8 @@ void Status(Program& p, std::string_view word) {
 // number of logs, but never more than the file holds (a damaged record may
 // claim more).
 int32_t OpenLogs(store::StoreState& s) {
-  const int32_t in_file = store::OpenLogFile(s);
-  return std::clamp<int32_t>(s.current_stock_record.number_of_logs, 0, in_file);
+  store::OpenLogFile(s);
+  return store::LogsToRead(s);
 }
 
 // Collect: count the listed logs, size the report entry list to them, then

@@ -172,6 +172,10 @@ void AppendLog(StoreState& s, const LogRecord& r) {
   WriteLog(s, s.log_count, r);
 }
 
+int32_t LogsToRead(const StoreState& s) {
+  return std::clamp<int32_t>(s.current_stock_record.number_of_logs, 0, s.log_count);
+}
+
 bool LogFileHasRoom(const StoreState& s) {
   return s.log_count < kMaxRecords;
 }

@@ -86,6 +86,10 @@ void WriteLog(StoreState& s, int32_t n, const LogRecord& r);
 void AppendLog(StoreState& s, const LogRecord& r);
 // False when the open log file already holds kMaxRecords logs.
 bool LogFileHasRoom(const StoreState& s);
+// The logs a walk over the open log file reads: as many as the current
+// stock record claims, but none that the file does not hold (a damaged
+// record may claim more, or a negative number).
+int32_t LogsToRead(const StoreState& s);
 bool StockFileHasRoom(const StoreState& s);
 
 // A log file given a new name (the new name must be free), or removed;
