@@ -280,6 +280,35 @@ int TildeKey(long n, unsigned& mods) {
 }
 
 // ESC [ ...: b starts with those two bytes.
+// The cursor-block key that the final byte of an ESC [ or ESC O sequence
+// names (A B C D the arrows, H Home, F End, E the middle of the keypad);
+// -1 for another byte.
+int CursorKeyOfFinal(unsigned char final) {
+  switch (final) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'E':
+      return kKeypad5;
+    default:
+      return -1;
+  }
+}
+
+// rxvt's arrows with a modifier, a to d in the order of A to D; -1 for another byte.
+int RxvtArrowOfFinal(unsigned char final) {
+  return final >= 'a' && final <= 'd' ? CursorKeyOfFinal(uint8_t(final - 'a' + 'A')) : -1;
+}
+
 Parsed ParseCsi(std::string_view b, bool more) {
   const size_t n = b.size();
   size_t i = 2;
@@ -342,6 +371,8 @@ Parsed ParseCsi(std::string_view b, bool more) {
   if (foreign) return Nothing(length);
 
   unsigned mods = ModifiersOf(int(param(1, 1)));
+  if (const int named = CursorKeyOfFinal(final); named >= 0) return NamedOf(length, named, mods);
+  if (const int arrow = RxvtArrowOfFinal(final); arrow >= 0) return NamedOf(length, arrow, kShift);
   switch (final) {
     case '~':
     case '^':
@@ -358,31 +389,10 @@ Parsed ParseCsi(std::string_view b, bool more) {
       const int named = TildeKey(number, mods);
       return named < 0 ? Nothing(length) : NamedOf(length, named, mods);
     }
-    case 'A':
-      return NamedOf(length, kUp, mods);
-    case 'B':
-      return NamedOf(length, kDown, mods);
-    case 'C':
-      return NamedOf(length, kRight, mods);
-    case 'D':
-      return NamedOf(length, kLeft, mods);
-    case 'H':
-      return NamedOf(length, kHome, mods);
-    case 'F':
-      return NamedOf(length, kEnd, mods);
-    case 'E':  // the middle of the keypad: xterm's Begin
-    case 'G':  // and the Linux console's
+    case 'G':  // the middle of the keypad on the Linux console (xterm's is E)
       return NamedOf(length, kKeypad5, mods);
     case 'Z':
       return NamedOf(length, kBackTab, mods);
-    case 'a':  // rxvt: Shift and an arrow
-      return NamedOf(length, kUp, kShift);
-    case 'b':
-      return NamedOf(length, kDown, kShift);
-    case 'c':
-      return NamedOf(length, kRight, kShift);
-    case 'd':
-      return NamedOf(length, kLeft, kShift);
     case 'u': {
       Key key;
       return CharacterKey(param(0, 0), mods, key) ? KeyOf(length, key) : Nothing(length);
@@ -423,34 +433,14 @@ Parsed ParseSs3(std::string_view b, bool more) {
   if (final < 0x20 || final > 0x7E) return Nothing(i);
   const size_t length = i + 1;
   const unsigned mods = ModifiersOf(int(modifier));
+  if (const int named = CursorKeyOfFinal(final); named >= 0) return NamedOf(length, named, mods);
+  if (const int arrow = RxvtArrowOfFinal(final); arrow >= 0) return NamedOf(length, arrow, kCtrl);
   switch (final) {
-    case 'A':
-      return NamedOf(length, kUp, mods);
-    case 'B':
-      return NamedOf(length, kDown, mods);
-    case 'C':
-      return NamedOf(length, kRight, mods);
-    case 'D':
-      return NamedOf(length, kLeft, mods);
-    case 'H':
-      return NamedOf(length, kHome, mods);
-    case 'F':
-      return NamedOf(length, kEnd, mods);
-    case 'E':
-      return NamedOf(length, kKeypad5, mods);
     case 'P':
     case 'Q':
     case 'R':
     case 'S':
       return NamedOf(length, kF1 + (final - 'P'), mods);
-    case 'a':  // rxvt: Ctrl and an arrow
-      return NamedOf(length, kUp, kCtrl);
-    case 'b':
-      return NamedOf(length, kDown, kCtrl);
-    case 'c':
-      return NamedOf(length, kRight, kCtrl);
-    case 'd':
-      return NamedOf(length, kLeft, kCtrl);
     case 'M':  // the keypad in its application mode
       return KeyOf(length, {13, 28});
     case 'I':
