@@ -8,8 +8,6 @@
 #include "console/keyboard.h"
 #include "console/picklist.h"
 #include "console/window.h"
-#include "host/fatal.h"
-#include "host/files.h"
 #include "maintenance/warnings.h"
 #include "program.h"
 #include "reports/report_menu.h"
@@ -20,8 +18,15 @@ namespace {
 // The log file of the current security as it stands, read in one call.
 std::vector<uint8_t> ReadWholeLogFile(store::StoreState& s) {
   std::vector<uint8_t> bytes(size_t(s.log_count) * store::LogRecord::kSize);
-  if (!bytes.empty() && !host::FileReadAt(s.log_file, 0, bytes.data(), bytes.size()))
-    host::FatalFileError(s.log_file.name, "read", errno);
+  if (!bytes.empty() && !store::ReadLogRun(s, 1, s.log_count, bytes.data())) {
+    // Record by record, so that the one that cannot be read stops the
+    // program through the store's failure path, naming the file.
+    store::LogRecord log;
+    for (int32_t n = 1; n <= s.log_count; ++n) {
+      store::ReadLog(s, n, log);
+      store::Encode(log, bytes.data() + size_t(n - 1) * store::LogRecord::kSize);
+    }
+  }
   return bytes;
 }
 
@@ -113,8 +118,7 @@ bool ConfirmMultipleDeletion(Program& p, int16_t kind, const std::string& target
   console::SetNormalColours(c);
   console::PrintAt(c, 9, 18, "You want to delete MULTIPLE transactions for");
   console::PrintAt(c, 11, 40 - half, target);
-  console::PrintAt(c, 14, 27,
-                   "From " + range.range_start_text + " To " + range.range_end_text);
+  console::PrintAt(c, 14, 27, "From " + range.range_start_text + " To " + range.range_end_text);
   console::PrintIn(c, colours.emphasis, 17, 19, "Hit Y to continue.  Any other key to ABORT.");
   if (!AnswerIsYes(p)) return false;
 
@@ -213,10 +217,10 @@ void MultipleDelete(Program& p) {
 
   console::FlushKeys(c);
   console::SetNormalColours(c);
-  console::PrintAt(c, 23, 30,
-                   (deleted == 1 ? std::string("  1 LOG WAS")
-                                 : console::IntegerText(deleted) + " LOGS WERE") +
-                       " DELETED.");
+  console::PrintAt(
+      c, 23, 30,
+      (deleted == 1 ? std::string("  1 LOG WAS") : console::IntegerText(deleted) + " LOGS WERE") +
+          " DELETED.");
   if (deleted > 0) s.stock_list_stale = true;
   if (skipped > 0) {
     console::PrintAt(c, 22, 12,

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "host/files.h"
-
 namespace store {
 
 void StartLogBlocks(LogBlockReader& r, StoreState& s, int32_t block_records) {
@@ -18,12 +16,9 @@ namespace {
 // Loads records from .. to (inclusive) of the open log file; false (and an
 // empty block) when the file does not hold them all.
 bool LoadBlock(LogBlockReader& r, int32_t from, int32_t to) {
-  const host::File& f = r.store->log_file;
-  const size_t bytes = size_t(to - from + 1) * LogRecord::kSize;
-  r.block.resize(bytes);
+  r.block.resize(size_t(to - from + 1) * LogRecord::kSize);
   r.count = 0;
-  if (!host::FileReadAt(f, uint64_t(from - 1) * LogRecord::kSize, r.block.data(), bytes))
-    return false;
+  if (!ReadLogRun(*r.store, from, to - from + 1, r.block.data())) return false;
   r.first = from;
   r.count = to - from + 1;
   return true;
@@ -43,7 +38,7 @@ void ReadLogBlocked(LogBlockReader& r, int32_t n, LogRecord& out) {
     int32_t from = backward ? std::max<int32_t>(1, n - b + 1) : n;
     int32_t to = backward ? n : std::min<int32_t>(s.log_count, n + b - 1);
     if (r.count == 0) from = std::max<int32_t>(1, std::min(from, to - b + 1));
-    const bool loaded = n >= 1 && n <= s.log_count && s.log_file.IsOpen() && LoadBlock(r, from, to);
+    const bool loaded = n >= 1 && n <= s.log_count && LoadBlock(r, from, to);
     if (!loaded) {
       ReadLog(s, n, out);
       return;

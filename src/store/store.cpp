@@ -31,6 +31,22 @@ void ReadRecord(StoreState& s, const host::File& f, int32_t n, size_t len, uint8
   DataRead(s.action, f, len, uint64_t(n - 1) * len, buf, len);
 }
 
+}  // namespace
+
+bool ReadLogRun(StoreState& s, int32_t first, int32_t count, uint8_t* out) {
+  if (first < 1 || count < 1 || first > s.log_count - count + 1) return false;
+  const uint64_t offset = uint64_t(first - 1) * LogRecord::kSize;
+  const size_t bytes = size_t(count) * LogRecord::kSize;
+  if (ActionOpen(s)) {
+    // The action's changes are in memory and its lengths are exact.
+    DataRead(s.action, s.log_file, LogRecord::kSize, offset, out, bytes);
+    return true;
+  }
+  return s.log_file.IsOpen() && host::FileReadAt(s.log_file, offset, out, bytes);
+}
+
+namespace {
+
 void WriteRecord(StoreState& s, const host::File& f, int32_t n, size_t len, const uint8_t* buf) {
   if (!IsOpen(f) || n < 1) host::Fatal("no record " + std::to_string(n) + " in " + f.name);
   DataWrite(s.action, f, len, uint64_t(n - 1) * len, buf, len);
@@ -283,9 +299,8 @@ void RebuildLogFileWithout(StoreState& s, int32_t n) {
   std::string name = s.current_stock_record.LogFileName();
   int32_t survivors = s.log_count - (n >= 1 && n <= s.log_count ? 1 : 0);
   BlockReader source(s, s.log_file, LogRecord::kSize, s.log_count);
-  RebuildFile(s, kLogTempName, name, LogRecord::kSize, survivors, [&](int32_t i, uint8_t* out) {
-    source.Copy(i < n ? i : i + 1, out);
-  });
+  RebuildFile(s, kLogTempName, name, LogRecord::kSize, survivors,
+              [&](int32_t i, uint8_t* out) { source.Copy(i < n ? i : i + 1, out); });
   OpenLogFile(s);
 }
 

@@ -81,6 +81,11 @@ int32_t OpenLogFile(StoreState& s);
 void CloseLogFile(StoreState& s);
 bool LogFileOpen(const StoreState& s);
 void ReadLog(StoreState& s, int32_t n, LogRecord& r);
+// Records first .. first + count - 1 of the open log file, encoded, into out
+// (count x 128 bytes), as ReadLog would read them one by one (inside an
+// action with its changes). False when the file does not hold them all;
+// ReadLog then gives the failure of the record that is missing.
+bool ReadLogRun(StoreState& s, int32_t first, int32_t count, uint8_t* out);
 void WriteLog(StoreState& s, int32_t n, const LogRecord& r);
 // The append step: log count + 1, then the record written at that number.
 void AppendLog(StoreState& s, const LogRecord& r);
