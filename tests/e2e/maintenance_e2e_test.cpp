@@ -2,7 +2,12 @@
 // second in a data directory whose name is long and holds spaces.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
 
 #include "e2e/e2e_support.h"
 #include "generate.h"
@@ -86,7 +91,19 @@ TEST_F(MaintenanceEndToEnd, EraseTheDefaultReportFileInADirectoryWithSpaces) {
   ASSERT_TRUE(fs::exists(home / "REPORT.RPT"));
 
   // A report printed there, then listed and opened by the viewer.
+  // The menu looks the same before and after the printing, and keys typed
+  // while it prints are emptied by the menu: wait for the report itself.
   t.Keys("p 2");
+  auto printed = [&] {
+    std::ifstream in(home / "REPORT.RPT", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find("COMPANY 000001 INC") != std::string::npos &&
+           text.find(std::string(80, '_')) != std::string::npos;
+  };
+  for (int i = 0; i < 150 && !printed(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(printed());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // back at the menu
   ASSERT_TRUE(t.WaitFor("Use Cursor/Letter Keys To Highlight.")) << t.last();
   t.Keys("Escape Right 3");
   ASSERT_TRUE(t.WaitFor("REPORT FILES IN CURRENT DIRECTORY")) << t.last();
