@@ -13,18 +13,23 @@
 
 namespace host {
 
-bool LockDataDirectory(std::string& error) {
+bool LockDataDirectory(std::string& error, LockMode mode, bool& held_by_other) {
+  held_by_other = false;
   // Kept open (and locked) for the rest of the run.
   int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     error = std::string("cannot open the current directory: ") + std::strerror(errno);
     return false;
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  const int how = mode == LockMode::kShared ? LOCK_SH : LOCK_EX;
+  if (::flock(fd, how | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
-      error =
-          "another TAVREL is already working on the files of this directory. Finish it first "
-          "(two programs changing the same files would damage them).";
+      held_by_other = true;
+      error = mode == LockMode::kShared
+                  ? "another TAVREL is working on the files of this directory. Finish it first "
+                    "(its changes are not complete until it ends)."
+                  : "another TAVREL is already working on the files of this directory. Finish "
+                    "it first (two programs changing the same files would damage them).";
     } else {
       error = std::string("cannot lock the current directory: ") + std::strerror(errno);
     }
@@ -32,6 +37,11 @@ bool LockDataDirectory(std::string& error) {
     return false;
   }
   return true;
+}
+
+bool LockDataDirectory(std::string& error, LockMode mode) {
+  bool held_by_other = false;
+  return LockDataDirectory(error, mode, held_by_other);
 }
 
 bool NoColourRequested() {

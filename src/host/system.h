@@ -6,10 +6,17 @@
 
 namespace host {
 
-// Takes an exclusive lock on the current directory itself (no lock file is
-// made, and a killed program leaves no stale lock), held until the program
-// ends. False when another TAVREL holds it; error then says why.
-bool LockDataDirectory(std::string& error);
+// How a run holds the data directory: a run that may change the files holds
+// it alone; runs that only read (the read-only commands, a directory the user
+// cannot write) share it with each other, never with a writer.
+enum class LockMode { kExclusive, kShared };
+
+// Takes a lock on the current directory itself (no lock file is made, and a
+// killed program leaves no stale lock), held until the program ends. False
+// when another TAVREL holds it in a way that excludes this one; error then
+// says why, and held_by_other is set.
+bool LockDataDirectory(std::string& error, LockMode mode = LockMode::kExclusive);
+bool LockDataDirectory(std::string& error, LockMode mode, bool& held_by_other);
 
 // Whether NO_COLOR asks for monochrome: set and not empty, as the
 // convention has it (NO_COLOR= with nothing after it asks for nothing).
