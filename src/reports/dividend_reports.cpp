@@ -34,9 +34,11 @@ constexpr const char* kCount = "####";
 
 enum Item { kSummary = 1, kListing = 2, kByCompany = 3, kByCategory = 4, kExpected = 5 };
 
-bool InRange(const ReportSelection& sel, store::PackedDate d) {
-  const std::string key = console::DateKey(console::FormatDate(d));
-  return key >= sel.range_start_key && key <= sel.range_end_key;
+// Whether the encoded log is a cash dividend in the range: its type and
+// date bytes are looked at before anything is decoded.
+bool DividendInRange(const ReportSelection& sel, const uint8_t* bytes) {
+  return store::LogTypeOf(bytes) == store::kCashDividend &&
+         InDateRange(sel, store::LogDateOf(bytes));
 }
 
 // Reads security n into the current stock record and opens its log file.
@@ -57,9 +59,11 @@ void ScanDividends(Program& p, Each&& each) {
     store::LogBlockReader reader;
     store::StartLogBlocks(reader, st);
     for (int32_t j = 1; j <= logs; ++j) {
+      const uint8_t* bytes = store::PeekLogBlocked(reader, j);
+      if (bytes != nullptr && !DividendInRange(p.selection, bytes)) continue;
       store::ReadLogBlocked(reader, j, st.current_log_record);
       const store::LogRecord& log = st.current_log_record;
-      if (log.type == store::kCashDividend && InRange(p.selection, log.date)) each(s, j, log);
+      if (log.type == store::kCashDividend && InDateRange(p.selection, log.date)) each(s, j, log);
     }
   }
 }
@@ -164,11 +168,13 @@ void PrintDividendListing(Program& p, DividendOrder order) {
     store::LogBlockReader reader;
     store::StartLogBlocks(reader, st);
     for (int32_t j = 1; j <= logs; ++j) {
+      const uint8_t* bytes = store::PeekLogBlocked(reader, j);
+      if (bytes != nullptr && !DividendInRange(p.selection, bytes)) continue;
       store::ReadLogBlocked(reader, j, st.current_log_record);
       const store::LogRecord& log = st.current_log_record;
-      if (log.type != store::kCashDividend || !InRange(p.selection, log.date)) continue;
+      if (log.type != store::kCashDividend || !InDateRange(p.selection, log.date)) continue;
       dividends[first_log[size_t(s)] + size_t(j - 1)] = {log.date, log.profit_or_dividend};
-      entries.push_back({s, j, console::DateKey(console::FormatDate(log.date))});
+      entries.push_back({s, j, log.date});
     }
   }
   const bool by_date = order == DividendOrder::kDate;

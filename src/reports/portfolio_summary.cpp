@@ -45,12 +45,12 @@ SummaryFigures Figures(const PortfolioTotals& t) {
   return f;
 }
 
-double PriceOnDate(Program& p, std::string_view date_key) {
+double PriceOnDate(Program& p, store::PackedDate date) {
+  const uint16_t key = date.OrderKey();
   store::StoreState& s = p.store;
   const store::StockRecord& stock = s.current_stock_record;
   double price = stock.latest_price;
-  if (console::DateKey(console::FormatDate(stock.latest_price_date)) <= date_key ||
-      stock.shares_owned == 0) {
+  if (stock.latest_price_date.OrderKey() <= key || stock.shares_owned == 0) {
     return price;
   }
   store::OpenLogFile(s);
@@ -59,8 +59,10 @@ double PriceOnDate(Program& p, std::string_view date_key) {
   store::LogBlockReader reader;
   store::StartLogBlocks(reader, s);
   for (int32_t n = last; n >= 1; --n) {
+    const uint8_t* bytes = store::PeekLogBlocked(reader, n);
+    if (bytes != nullptr && store::LogDateOf(bytes).OrderKey() < key) break;
     store::ReadLogBlocked(reader, n, log);
-    if (console::DateKey(console::FormatDate(log.date)) < date_key) break;
+    if (log.date.OrderKey() < key) break;
     if (log.price > 0) price = log.price;
   }
   return price;
@@ -143,8 +145,7 @@ bool TemporaryPrices(Program& p, Summary& sum) {
     console::MoveCursor(c, 7, 50);
     console::BlankColumns(c, 50, 70);
     console::PrintAt(c, 7, 25, "Latest file price is ");
-    console::WriteInRow(
-        c, 7, 46, console::FitPicture(kPrice, price, 25, true));
+    console::WriteInRow(c, 7, 46, console::FitPicture(kPrice, price, 25, true));
     console::PrintAt(c, 9, 25, "Enter temporary price");
     std::string& text = p.selection.date_entry_buffer;
     text.clear();
@@ -193,12 +194,10 @@ bool AnyDate(Program& p, Summary& sum) {
     c.editor.field_col = 61;
     check = console::CheckDate(c, text);
   } while (!check.valid);
-  const std::string key = console::DateKey(check.normalized);
-
   console::ShowTaskNotice(c, 101);
   for (int32_t n = 1; n <= s.stock_count; ++n) {
     store::ReadStock(s, n, s.current_stock_record);
-    AddSecurity(sum.totals, s.current_stock_record, PriceOnDate(p, key));
+    AddSecurity(sum.totals, s.current_stock_record, PriceOnDate(p, check.packed));
   }
   sum.date_text = check.normalized;
   sum.label = "VALUATION FOR " + check.normalized;
@@ -276,17 +275,17 @@ void ShowSummary(Program& p, const Summary& sum) {
   console::WriteInRow(c, 10, 44, console::FitPicture(kMoney, t.total_value, 27));
   console::PrintAt(c, 12, 15, "PAPER PROFIT/LOSS:");
   console::WriteInRow(c, 12, 44, console::FitPicture(kMoney, t.paper_profit_loss, 16));
-  const std::string percent =
-      console::FitPicture("######.##_%", f.profit_loss_percent, 9, true);
+  const std::string percent = console::FitPicture("######.##_%", f.profit_loss_percent, 9, true);
   console::WriteInRow(c, 12, 60, "(" + percent + ")");
   console::PrintAt(c, 14, 15, "ANNUAL CASH DIVIDENDS:");
   console::WriteInRow(c, 14, 44, console::FitPicture(kMoney, t.annual_dividends, 27));
   console::PrintAt(c, 16, 15, "YIELD BASED ON TOTAL VALUE:");
-  console::WriteInRow(c, 16, 51,
-                      f.has_value_yield ? console::FitPicture(kYield, f.value_yield, 20)
-                                        : std::string("-------"));
+  console::WriteInRow(
+      c, 16, 51,
+      f.has_value_yield ? console::FitPicture(kYield, f.value_yield, 20) : std::string("-------"));
   console::PrintAt(c, 18, 15, "YIELD BASED ON COST:");
-  if (f.has_cost_yield) console::WriteInRow(c, 18, 51, console::FitPicture(kYield, f.cost_yield, 20));
+  if (f.has_cost_yield)
+    console::WriteInRow(c, 18, 51, console::FitPicture(kYield, f.cost_yield, 20));
 
   console::PrintIn(c, col.prompt, 22, 15, "Hit ESCAPE for temporary portfolio comparison chart.");
   console::PrintIn(c, col.prompt, 24, 18,

@@ -37,7 +37,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <numeric>
 
 #include "console/keyboard.h"
@@ -83,16 +82,6 @@ class Fenwick {
   size_t step_ = 1;
 };
 
-// The first eight bytes of a key, big-endian, zero-padded: keys whose words
-// differ compare as their words do.
-uint64_t Word(const std::string& key) {
-  uint8_t b[8] = {};
-  std::memcpy(b, key.data(), std::min<size_t>(8, key.size()));
-  uint64_t w = 0;
-  for (uint8_t x : b) w = (w << 8) | x;
-  return w;
-}
-
 // For each final place, the index of the entry that the exchange sort puts
 // there.
 std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries) {
@@ -101,26 +90,22 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
   std::iota(result.begin(), result.end(), 0u);
   if (n < 2) return result;
 
-  // Ranks of the keys: equal keys, equal ranks; ranks compare as keys do.
-  std::vector<uint64_t> words(n);
-  bool short_keys = true;
-  for (size_t i = 0; i < n; ++i) {
-    words[i] = Word(entries[i].date_key);
-    short_keys = short_keys && entries[i].date_key.size() <= 8;
-  }
-  std::vector<uint32_t> by_key(n);
-  std::iota(by_key.begin(), by_key.end(), 0u);
-  auto less = [&](uint32_t a, uint32_t b) {
-    if (words[a] != words[b]) return words[a] < words[b];
-    if (short_keys) return entries[a].date_key.size() < entries[b].date_key.size();
-    return entries[a].date_key < entries[b].date_key;
-  };
-  std::sort(by_key.begin(), by_key.end(), less);
+  // Ranks of the keys (equal keys, equal ranks; ranks compare as keys do)
+  // and the first final place of each rank, by one counting pass over the
+  // 16-bit keys.
   std::vector<uint32_t> rank(n);
   std::vector<uint32_t> group_start;  // the first final place (0-based) of each rank
-  for (size_t k = 0; k < n; ++k) {
-    if (k == 0 || less(by_key[k - 1], by_key[k])) group_start.push_back(uint32_t(k));
-    rank[by_key[k]] = uint32_t(group_start.size() - 1);
+  {
+    std::vector<uint32_t> count(size_t(UINT16_MAX) + 1, 0);
+    for (const ReportEntry& e : entries) ++count[e.date.OrderKey()];
+    uint32_t place = 0;
+    for (uint32_t& c : count) {
+      if (c == 0) continue;
+      group_start.push_back(place);
+      place += c;
+      c = uint32_t(group_start.size() - 1);  // from here on: the key's rank
+    }
+    for (size_t i = 0; i < n; ++i) rank[i] = count[entries[i].date.OrderKey()];
   }
   const size_t groups = group_start.size();
   group_start.push_back(uint32_t(n));
@@ -147,8 +132,10 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
   for (size_t t = max_g; t-- > 0;) last_after[t] = std::max(last_after[t], last_after[t + 1]);
   // twin_up_to[j]: the last place i <= j (1-based) with K[i] = K[i - 1], 0 when none.
   std::vector<uint32_t> twin_up_to(n + 1, 0);
-  for (size_t j = 2; j <= n; ++j)
-    twin_up_to[j] = rank[by_key[j - 1]] == rank[by_key[j - 2]] ? uint32_t(j) : twin_up_to[j - 1];
+  for (size_t r = 0, j = 2; j <= n; ++j) {  // r: the rank at final place j (1-based)
+    while (group_start[r + 1] < j) ++r;
+    twin_up_to[j] = group_start[r] + 1 < j ? uint32_t(j) : twin_up_to[j - 1];
+  }
   std::vector<uint32_t> limits;  // limits[t - 1]: the limit of pass t; falling
   for (size_t limit = n, t = 0;; ++t) {
     const uint32_t moving = t < max_g && last_after[t] > 0 ? last_after[t] - uint32_t(t) : 0;

@@ -38,4 +38,11 @@ void StartLogBlocks(LogBlockReader& r, StoreState& s, int32_t block_records = kL
 // is read with ReadLog itself (with its failure path).
 void ReadLogBlocked(LogBlockReader& r, int32_t n, LogRecord& out);
 
+// The encoded bytes of record n of the open log file, loading its block as
+// ReadLogBlocked does; nullptr when the block cannot hold it (a number
+// outside the file, a file shortened under the reader), where
+// ReadLogBlocked takes ReadLog's path. The bytes stay valid until the next
+// call on the reader.
+const uint8_t* PeekLogBlocked(LogBlockReader& r, int32_t n);
+
 }  // namespace store

@@ -63,6 +63,9 @@ struct PackedDate {
   int Month() const { return ((value >> 5) & 15) + 1; }  // 1..16 on damaged data
   int Day() const { return (value & 31) + 1; }           // 1..32 on damaged data
   bool IsNone() const { return value == 0; }
+  // The date's place in calendar order, one 16-bit number per code: a
+  // later date has a greater key. Scans and sorts compare dates through it.
+  uint16_t OrderKey() const { return value; }
   auto operator<=>(const PackedDate&) const = default;
 };
 
@@ -136,5 +139,14 @@ void Encode(const StockRecord& r, uint8_t* out);
 void Decode(const uint8_t* in, StockRecord& r);
 void Encode(const LogRecord& r, uint8_t* out);
 void Decode(const uint8_t* in, LogRecord& r);
+
+// The date and type of an encoded log, read from its first four bytes
+// without decoding the rest: a scan looks at these before it decodes.
+inline PackedDate LogDateOf(const uint8_t* in) {
+  return PackedDate{uint16_t(in[0] | (unsigned(in[1]) << 8))};
+}
+inline int16_t LogTypeOf(const uint8_t* in) {
+  return int16_t(uint16_t(in[2] | (unsigned(in[3]) << 8)));
+}
 
 }  // namespace store

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/dates.h"
 #include "support/program_fixture.h"
 
 namespace reports {
@@ -61,33 +62,34 @@ TEST_F(PortfolioSummaryTest, PriceInForceOnADate) {
   r.latest_price_date = D(3, 10, 1998);
   r.number_of_logs = 4;
   struct Case {
-    const char* key;
+    const char* date;
     double shares;
     int16_t logs;
     double expected;
   } cases[] = {
-      {"19980301", 10, 4, 25.0},  // the 0 is skipped, the scan stops at 02/20
-      {"19980303", 10, 4, 30.0},  // 0 on 03/05 skipped, stop at 03/02
-      {"19980305", 10, 4, 30.0},
-      {"19980310", 10, 4, 30.0},  // the latest price's own date: no scan
-      {"19990101", 10, 4, 30.0},  // after every price
-      {"19980220", 10, 4, 20.0},
-      {"19000102", 10, 4, 20.0},  // before every log: the earliest price
-      {"19980301", 0, 4, 30.0},   // no shares: the latest price
-      {"19980301", 10, 9, 25.0},  // a record counting more logs than the file holds
-      {"19980301", 10, 1, 30.0},  // one counting fewer: only the last is read
+      {"03/01/1998", 10, 4, 25.0},  // the 0 is skipped, the scan stops at 02/20
+      {"03/03/1998", 10, 4, 30.0},  // 0 on 03/05 skipped, stop at 03/02
+      {"03/05/1998", 10, 4, 30.0},
+      {"03/10/1998", 10, 4, 30.0},  // the latest price's own date: no scan
+      {"01/01/1999", 10, 4, 30.0},  // after every price
+      {"02/20/1998", 10, 4, 20.0},
+      {"01/02/1900", 10, 4, 20.0},  // before every log: the earliest price
+      {"03/01/1998", 0, 4, 30.0},   // no shares: the latest price
+      {"03/01/1998", 10, 9, 25.0},  // a record counting more logs than the file holds
+      {"03/01/1998", 10, 1, 30.0},  // one counting fewer: only the last is read
   };
   for (const Case& c : cases) {
     r.shares_owned = c.shares;
     r.number_of_logs = c.logs;
     p->store.current_stock_record = r;
-    EXPECT_EQ(PriceOnDate(*p, c.key), c.expected) << c.key << " shares " << c.shares;
+    EXPECT_EQ(PriceOnDate(*p, console::CheckDate(c.date).packed), c.expected)
+        << c.date << " shares " << c.shares;
   }
   // No latest-price date: valued at the latest price without reading.
   r.latest_price_date = PackedDate{};
   r.latest_price = 7.0;
   p->store.current_stock_record = r;
-  EXPECT_EQ(PriceOnDate(*p, "19980301"), 7.0);
+  EXPECT_EQ(PriceOnDate(*p, D(3, 1, 1998)), 7.0);
 }
 
 TEST_F(PortfolioSummaryTest, GuardedFigures) {
@@ -103,7 +105,8 @@ TEST_F(PortfolioSummaryTest, GuardedFigures) {
     bool has_cost_yield;
     double cost_yield, chart_yield;
   } cases[] = {
-      {"ordinary", 10, 100, 15, 0.5f, 150, 50, 100, 5, 50, true, 100.0 * 5 / 150, true, 5, 100.0 * 5 / 150},
+      {"ordinary", 10, 100, 15, 0.5f, 150, 50, 100, 5, 50, true, 100.0 * 5 / 150, true, 5,
+       100.0 * 5 / 150},
       {"no shares, basis left", 0, 40, 15, 0.5f, 0, -40, 40, 0, -100, false, 0, true, 0, 0},
       {"nothing at all", 0, 0, 15, 0.5f, 0, 0, 0, 0, 0, false, 0, false, 0, 0},
       {"price 0", 10, 100, 0, 0.5f, 0, -100, 100, 5, -100, false, 0, true, 5, 0},
@@ -202,14 +205,13 @@ TEST_F(PortfolioSummaryTest, NinthStoredSummaryReplacesRowOne) {
   EXPECT_EQ(chart[7].total_value, 180.0);
   EXPECT_EQ(p->portfolio.chart_position, 2);
   // The chart as drawn after the ninth: rows keep their numbers.
-  EXPECT_EQ(Row(3), "\xE2\x94\x82       DESCRIPTION             TOTAL VALUE        PROFIT/LOSS      "
-                    "CUR. YIELD \xE2\x94\x82");
-  EXPECT_EQ(At(5, 2, 76),
-            " 1. RUN 9" + std::string(19, ' ') + "       $190.00" + "     " + "        $90.00" +
-                "      " + "   3.16% ");
-  EXPECT_EQ(At(19, 2, 76),
-            " 8. RUN 8" + std::string(19, ' ') + "       $180.00" + "     " + "        $80.00" +
-                "      " + "   3.33% ");
+  EXPECT_EQ(Row(3),
+            "\xE2\x94\x82       DESCRIPTION             TOTAL VALUE        PROFIT/LOSS      "
+            "CUR. YIELD \xE2\x94\x82");
+  EXPECT_EQ(At(5, 2, 76), " 1. RUN 9" + std::string(19, ' ') + "       $190.00" + "     " +
+                              "        $90.00" + "      " + "   3.16% ");
+  EXPECT_EQ(At(19, 2, 76), " 8. RUN 8" + std::string(19, ' ') + "       $180.00" + "     " +
+                               "        $80.00" + "      " + "   3.33% ");
 
   // Item 6 shows the same chart.
   Item(6);
@@ -239,7 +241,8 @@ TEST_F(PortfolioSummaryTest, TemporaryPricesAndTheirFlag) {
   EXPECT_EQ(At(12, 44, 14), "        $60.00");
   EXPECT_EQ(At(12, 60, 8), "(37.50%)");
   bool prompt_seen = false;
-  for (const auto& s : waits) prompt_seen |= At(s, 7, 25, 34) == "Latest file price is $12.0000     ";
+  for (const auto& s : waits)
+    prompt_seen |= At(s, 7, 25, 34) == "Latest file price is $12.0000     ";
   EXPECT_TRUE(prompt_seen);
 
   // ESCAPE in the middle of the entry: no summary, and the prices are not valid.

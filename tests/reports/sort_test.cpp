@@ -30,7 +30,7 @@ void ExchangeSortAsWritten(std::vector<ReportEntry>& list) {
   for (;;) {
     int last = 0;
     for (int i = 1; i <= limit - 1; ++i) {
-      if (list[size_t(i)].date_key >= list[size_t(i) + 1].date_key) {
+      if (list[size_t(i)].date.OrderKey() >= list[size_t(i) + 1].date.OrderKey()) {
         std::swap(list[size_t(i)], list[size_t(i) + 1]);
         last = i;
       }
@@ -40,11 +40,22 @@ void ExchangeSortAsWritten(std::vector<ReportEntry>& list) {
   }
 }
 
-// Entries numbered by their place in the list (stock and log number alike).
+// Entries numbered by their place in the list (stock and log number alike),
+// dated so that their dates compare as the texts do: the distinct texts,
+// in text order, spread over the whole 16-bit order from its first key to
+// its last (a single text takes the last).
 std::vector<ReportEntry> Entries(const std::vector<std::string>& keys) {
+  std::vector<std::string> distinct = keys;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  const size_t d = distinct.size();
   std::vector<ReportEntry> entries;
-  for (size_t i = 0; i < keys.size(); ++i)
-    entries.push_back({int32_t(i + 1), int32_t(i + 1), keys[i]});
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const size_t r =
+        size_t(std::lower_bound(distinct.begin(), distinct.end(), keys[i]) - distinct.begin());
+    const uint16_t v = d == 1 ? 0xFFFF : uint16_t(r * 0xFFFF / (d - 1));
+    entries.push_back({int32_t(i + 1), int32_t(i + 1), store::PackedDate{v}});
+  }
   return entries;
 }
 
@@ -101,7 +112,7 @@ TEST(SortByDateKey, SameOrderAsTheProcedureOnRandomLists) {
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", y0 + pick(years), 1 + pick(12), 1 + pick(28));
     return std::string(buf);
   };
-  // Keys of different lengths, to show that the order is plain text order.
+  // Keys of different lengths: the dates keep their text order.
   const std::string odd_keys[] = {"", "1999", "19990101", "19990101  ", "20000101", "2"};
 
   for (int size : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 13, 17, 25, 40, 64, 100, 250, 600}) {
@@ -147,8 +158,7 @@ TEST(SortByDateKey, SameOrderAsTheProcedureOnRandomLists) {
       bool same = true;
       for (size_t i = 0; i < list.size(); ++i) {
         same = same && entries[i].stock_number == list[i].stock_number &&
-               entries[i].log_number == list[i].log_number &&
-               entries[i].date_key == list[i].date_key;
+               entries[i].log_number == list[i].log_number && entries[i].date == list[i].date;
       }
       ASSERT_TRUE(same) << "keys: " << Describe(keys);
     }
@@ -166,7 +176,7 @@ bool SameAsProcedure(const std::vector<std::string>& keys) {
   if (entries.size() != list.size()) return false;
   for (size_t i = 0; i < list.size(); ++i) {
     if (entries[i].stock_number != list[i].stock_number ||
-        entries[i].log_number != list[i].log_number || entries[i].date_key != list[i].date_key)
+        entries[i].log_number != list[i].log_number || entries[i].date != list[i].date)
       return false;
   }
   return true;
