@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,6 +68,93 @@ TEST(SortByValue, AnyTableComesOutLargestFirst) {
   }
 }
 
+// The procedure word for word, on entries 1 to the entry count (table[k - 1]).
+void ShellSortAsWritten(std::vector<ValueEntry>& table) {
+  const int64_t count = int64_t(table.size());
+  int64_t gap = count;
+  while (gap > 1) {
+    gap /= 2;
+    for (int64_t j = 1; j <= count - gap; ++j) {
+      for (int64_t i = j; i >= 1; i -= gap) {
+        if (table[size_t(i - 1)].value <= table[size_t(i - 1 + gap)].value)
+          std::swap(table[size_t(i - 1)], table[size_t(i - 1 + gap)]);
+      }
+    }
+  }
+}
+
+// True when SortByValue and the procedure put the same entries in the same
+// places (the values here are all distinct as bits or equal as bits, except
+// for 0 and -0, which the entry numbers tell apart).
+bool SameAsProcedure(const std::vector<double>& values) {
+  std::vector<ValueEntry> a, b;
+  for (size_t i = 0; i < values.size(); ++i) a.push_back({values[i], int32_t(i + 1)});
+  b = a;
+  SortByValue(a);
+  ShellSortAsWritten(b);
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].stock_number != b[i].stock_number) return false;
+  }
+  return true;
+}
+
+// Every table of 0 to 9 entries over 1 to 4 values.
+TEST(SortByValue, SameOrderAsTheProcedureOnEveryShortTable) {
+  const double values[] = {-1.5, 0, 7, 12.5};
+  long tables = 0, differences = 0;
+  for (int size = 0; size <= 9; ++size) {
+    std::vector<int> digits(size_t(size), 0);
+    for (;;) {
+      std::vector<double> v;
+      for (int d : digits) v.push_back(values[d]);
+      ++tables;
+      if (!SameAsProcedure(v) && ++differences <= 5) {
+        ADD_FAILURE() << ::testing::PrintToString(v);
+      }
+      int k = 0;
+      while (k < size && ++digits[size_t(k)] == 4) digits[size_t(k++)] = 0;
+      if (k == size) break;
+    }
+  }
+  EXPECT_EQ(tables, (1 + 4 + 16 + 64 + 256 + 1024 + 4096 + 16384 + 65536 + 262144));
+  EXPECT_EQ(differences, 0);
+}
+
+// Random tables up to 3,000 entries, from all values equal to all different,
+// in random, sorted and reversed order; 0 and -0 mixed (equal values); and
+// tables holding a value that is not a number or an infinity.
+TEST(SortByValue, SameOrderAsTheProcedureOnRandomTables) {
+  std::mt19937 rng(20261225);
+  auto pick = [&](int n) { return n <= 1 ? 0 : int(rng() % unsigned(n)); };
+  std::vector<int> sizes = {10, 11, 16, 17, 31, 32, 33, 100, 257, 1000, 2047, 3000};
+  for (int k = 0; k < 20; ++k) sizes.push_back(1 + pick(1500));
+  int shape = 0;
+  for (int size : sizes) {
+    for (int distinct : {1, 2, 3, 7, std::max(1, size / 10), size}) {
+      std::vector<double> v(static_cast<size_t>(size));
+      for (double& x : v) x = double(pick(distinct)) * 0.25 - 1.0;
+      switch (shape++ % 5) {
+        case 1:
+          std::sort(v.begin(), v.end());
+          break;
+        case 2:
+          std::sort(v.rbegin(), v.rend());
+          break;
+        case 3:  // zeros of both signs
+          for (double& x : v) x = pick(3) == 0 ? -0.0 : pick(2) == 0 ? 0.0 : x;
+          break;
+        case 4:  // values without an order
+          v[size_t(pick(size))] = std::numeric_limits<double>::quiet_NaN();
+          v[size_t(pick(size))] = std::numeric_limits<double>::infinity();
+          break;
+        default:
+          break;
+      }
+      ASSERT_TRUE(SameAsProcedure(v)) << "size " << size << ", " << distinct << " values";
+    }
+  }
+}
+
 class PortfolioListTest : public testing_support::ProgramTest {
  protected:
   void SetUp() override {
@@ -118,7 +206,8 @@ class PortfolioListTest : public testing_support::ProgramTest {
                             const std::vector<std::pair<int, std::string>>& items) {
     for (const auto& [column, text] : items) {
       EXPECT_EQ(line.substr(size_t(column - 1), text.size()), text)
-          << "at column " << column << " of\n" << line;
+          << "at column " << column << " of\n"
+          << line;
     }
   }
   // Alphabetic, the title accepted.
@@ -130,7 +219,7 @@ class PortfolioListTest : public testing_support::ProgramTest {
 
 TEST_F(PortfolioListTest, ColumnsAndTotalsOnTheReportFile) {
   Add("ALPHA INDUSTRIES", 100, 1000, 10, 12.5, 0.5f);
-  Add("BETA CORP", 0, 250, 0, 3, 1.0f);   // sold out, basis left
+  Add("BETA CORP", 0, 250, 0, 3, 1.0f);         // sold out, basis left
   Add("GAMMA HOLDINGS", 50, 500, 10, 0, 0.2f);  // no price
   RunAlphabetic();
   const std::vector<std::string> lines = Lines(Text("REPORT.RPT"));
@@ -138,10 +227,20 @@ TEST_F(PortfolioListTest, ColumnsAndTotalsOnTheReportFile) {
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], std::string(14, ' ') + "PORTFOLIO LIST PRINTED ON 02-15-1999 (FILE PRICES)");
   EXPECT_EQ(lines[2], "");  // the empty compressed-pitch string
-  ExpectColumns(lines[3], {{57, "BASIS"}, {74, "LATEST"}, {90, "TOTAL"}, {105, "PROFIT"},
-                           {114, "CURRENT"}, {123, "PORTFOLIO"}});
-  ExpectColumns(lines[4], {{7, "COMPANY NAME"}, {41, "SHARES"}, {55, "PER SHARE"}, {75, "PRICE"},
-                           {90, "VALUE"}, {106, "LOSS"}, {115, "YIELD"}, {124, "PERCENT"}});
+  ExpectColumns(lines[3], {{57, "BASIS"},
+                           {74, "LATEST"},
+                           {90, "TOTAL"},
+                           {105, "PROFIT"},
+                           {114, "CURRENT"},
+                           {123, "PORTFOLIO"}});
+  ExpectColumns(lines[4], {{7, "COMPANY NAME"},
+                           {41, "SHARES"},
+                           {55, "PER SHARE"},
+                           {75, "PRICE"},
+                           {90, "VALUE"},
+                           {106, "LOSS"},
+                           {115, "YIELD"},
+                           {124, "PERCENT"}});
   EXPECT_EQ(lines[5], "");
   EXPECT_EQ(lines[6].size(), 129u);
   ExpectColumns(lines[6], {{1, "  1.  ALPHA INDUSTRIES          "},
@@ -152,12 +251,15 @@ TEST_F(PortfolioListTest, ColumnsAndTotalsOnTheReportFile) {
                            {98, "       $250.00 "},
                            {113, "   4.00% "},
                            {122, " 100.00%"}});
-  ExpectColumns(lines[7], {{2, " 2."}, {7, "BETA CORP"}, {82, "         $0.00"},
-                           {98, "      -$250.00"}, {113, "  33.33%"}, {122, "   0.00%"}});
+  ExpectColumns(lines[7], {{2, " 2."},
+                           {7, "BETA CORP"},
+                           {82, "         $0.00"},
+                           {98, "      -$250.00"},
+                           {113, "  33.33%"},
+                           {122, "   0.00%"}});
   ExpectColumns(lines[8], {{2, " 3."}, {98, "      -$500.00"}, {113, "   0.00%"}});
-  EXPECT_EQ(lines[9], std::string(83, ' ') + std::string(12, '-') + "    " +
-                          std::string(12, '-') + "    " + std::string(5, '-') + "  " +
-                          std::string(7, '-'));
+  EXPECT_EQ(lines[9], std::string(83, ' ') + std::string(12, '-') + "    " + std::string(12, '-') +
+                          "    " + std::string(5, '-') + "  " + std::string(7, '-'));
   ExpectColumns(lines[10], {{1, "      TOTALS "},
                             {82, "     $1,250.00"},
                             {98, "      -$500.00"},
@@ -255,8 +357,8 @@ TEST_F(PortfolioListTest, TemporaryPricesOnlyWhileValid) {
   for (const auto& s : waits) asked |= At(s, 13, 8, 21) == "[WHICH PRICE TO USE?]";
   EXPECT_TRUE(asked);
   const std::vector<std::string> lines = Lines(Text("REPORT.RPT"));
-  EXPECT_EQ(lines[1], std::string(12, ' ') +
-                          "PORTFOLIO LIST PRINTED ON 02-15-1999 (TEMPORARY PRICES)");
+  EXPECT_EQ(lines[1],
+            std::string(12, ' ') + "PORTFOLIO LIST PRINTED ON 02-15-1999 (TEMPORARY PRICES)");
   ExpectColumns(lines[6], {{65, "        $15.0000"}, {82, "       $150.00"}});
   ExpectColumns(lines[7], {{65, "         $0.0000"}, {82, "         $0.00"}});
   ExpectColumns(lines[9], {{82, "       $150.00"}});
@@ -320,15 +422,17 @@ TEST_F(PortfolioListTest, FailingPrinterStopsTheList) {
 }
 
 TEST_F(PortfolioListTest, TooWideFiguresKeepTheColumns) {
-  Add("HUGE", 1, 0, 0, 1e9, 0);   // value 1,000,000,000.00: too wide by two
+  Add("HUGE", 1, 0, 0, 1e9, 0);    // value 1,000,000,000.00: too wide by two
   Add("VAST", 1e6, 0, 0, 1e9, 0);  // 10^15: too wide even without cents
   RunAlphabetic();
   const std::vector<std::string> lines = Lines(Text("REPORT.RPT"));
   ASSERT_EQ(lines.size(), 11u);  // one line per security, none broken
-  ExpectColumns(lines[6], {{65, "%$1,000,000,000 "}, {82, "%$1,000,000,000"},
-                           {98, "%$1,000,000,000"}, {113, "   0.00%"}});
-  ExpectColumns(lines[7], {{82, std::string(16, '%')}, {98, std::string(15, '%')},
+  ExpectColumns(lines[6], {{65, "%$1,000,000,000 "},
+                           {82, "%$1,000,000,000"},
+                           {98, "%$1,000,000,000"},
                            {113, "   0.00%"}});
+  ExpectColumns(lines[7],
+                {{82, std::string(16, '%')}, {98, std::string(15, '%')}, {113, "   0.00%"}});
 }
 
 TEST_F(PortfolioListTest, LineNumbersFromOneThousandKeepTheNameColumn) {
