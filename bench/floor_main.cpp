@@ -73,7 +73,8 @@ bool WriteBytes(int dir, const char* name, long long bytes) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s DIR stock|first|all|report FILE [-w|-u FILE BYTES]... [-d FILE]...\n",
+    std::fprintf(stderr,
+                 "usage: %s DIR stock|first|all|report FILE [-w|-u FILE BYTES]... [-d FILE]...\n",
                  argv[0]);
     return 2;
   }
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
     if (!ReadWhole(dir, name)) return Fail("read", name);
   }
   if (std::strcmp(mode, "report") == 0) {
-    if (arg >= argc || !ReadWhole(dir, argv[arg])) return Fail("read", arg < argc ? argv[arg] : "?");
+    if (arg >= argc || !ReadWhole(dir, argv[arg]))
+      return Fail("read", arg < argc ? argv[arg] : "?");
     ++arg;
   }
 

@@ -130,16 +130,23 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
     if (g[i] > 0) last_after[g[i] - 1] = std::max(last_after[g[i] - 1], uint32_t(i + 1));
   }
   for (size_t t = max_g; t-- > 0;) last_after[t] = std::max(last_after[t], last_after[t + 1]);
-  // twin_up_to[j]: the last place i <= j (1-based) with K[i] = K[i - 1], 0 when none.
-  std::vector<uint32_t> twin_up_to(n + 1, 0);
-  for (size_t r = 0, j = 2; j <= n; ++j) {  // r: the rank at final place j (1-based)
-    while (group_start[r + 1] < j) ++r;
-    twin_up_to[j] = group_start[r] + 1 < j ? uint32_t(j) : twin_up_to[j - 1];
-  }
+  // twin_up_to(j): the last place i <= j (1-based) with K[i] = K[i - 1], 0
+  // when none; twin_before[r], the last such place before group r.
+  std::vector<uint32_t> twin_before(groups, 0);
+  for (size_t r = 1; r < groups; ++r)
+    twin_before[r] = group_start[r] - group_start[r - 1] >= 2 ? group_start[r] : twin_before[r - 1];
+  auto twin_up_to = [&](size_t j) -> uint32_t {
+    if (j < 2) return 0;
+    const size_t r = size_t(std::upper_bound(group_start.begin(),
+                                             group_start.begin() + long(groups), uint32_t(j - 1)) -
+                            group_start.begin()) -
+                     1;
+    return group_start[r] + 1 < j ? uint32_t(j) : twin_before[r];
+  };
   std::vector<uint32_t> limits;  // limits[t - 1]: the limit of pass t; falling
   for (size_t limit = n, t = 0;; ++t) {
     const uint32_t moving = t < max_g && last_after[t] > 0 ? last_after[t] - uint32_t(t) : 0;
-    const uint32_t j = std::max(moving, twin_up_to[std::min(limit, n)]);
+    const uint32_t j = std::max(moving, twin_up_to(std::min(limit, n)));
     if (j == 0) break;
     limits.push_back(uint32_t(limit));
     limit = j - 1;
@@ -157,8 +164,14 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
     for (uint32_t i : order) joining[next[rank[i]]++] = i;
   }
 
-  Fenwick free_places(n);
-  std::vector<uint32_t> queue(n), placed(n);
+  // The ranks and the joining order are done with: their room holds each
+  // group's queue and places.
+  uint32_t largest_group = 0;
+  for (size_t r = 0; r < groups; ++r)
+    largest_group = std::max(largest_group, group_start[r + 1] - group_start[r]);
+  Fenwick free_places(largest_group);
+  std::vector<uint32_t>& queue = order;
+  std::vector<uint32_t>& placed = rank;
   struct Join {
     uint32_t at;     // index in the queue's array before which the members go
     uint32_t first;  // their first index in `joining`
@@ -229,11 +242,27 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
 
 void SortByDateKey(std::vector<ReportEntry>& entries) {
   if (entries.size() < 2) return;
-  const std::vector<uint32_t> order = ExchangeSortOrder(entries);
-  std::vector<ReportEntry> sorted;
-  sorted.reserve(entries.size());
-  for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
-  entries.swap(sorted);
+  std::vector<uint32_t> order = ExchangeSortOrder(entries);
+  // Place k takes entry order[k]: each cycle of the permutation is followed
+  // once, with one entry held aside, and its places marked done in order
+  // (the top bit: a list holds fewer than 2^31 entries, 32,767 files of at
+  // most 32,767 logs).
+  constexpr uint32_t kDone = 0x80000000u;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (order[k] & kDone) continue;
+    const ReportEntry held = entries[k];
+    size_t j = k;
+    for (;;) {
+      const size_t from = order[j];
+      order[j] |= kDone;
+      if (from == k) {
+        entries[j] = held;
+        break;
+      }
+      entries[j] = entries[from];
+      j = from;
+    }
+  }
 }
 
 void SortReportEntries(Program& p) {
