@@ -33,7 +33,8 @@ mkdir -p "$work"
 shape() {
   case $1 in
     10k) echo "20 500" ;; 100k) echo "200 500" ;; 1m) echo "2000 500" ;;
-    one32k) echo "1 32767" ;; weekly2000) echo "2000 4" ;; *) return 1 ;;
+    one32k) echo "1 32767" ;;
+    s32k) echo "32767 3" ;; weekly2000) echo "2000 4" ;; *) return 1 ;;
   esac
 }
 

@@ -16,9 +16,13 @@ namespace {
 // Loads records from .. to (inclusive) of the open log file; false (and an
 // empty block) when the file does not hold them all.
 bool LoadBlock(LogBlockReader& r, int32_t from, int32_t to) {
-  r.block.resize(size_t(to - from + 1) * LogRecord::kSize);
+  const size_t bytes = size_t(to - from + 1) * LogRecord::kSize;
+  if (bytes > r.block_capacity) {
+    r.block.reset(new uint8_t[bytes]);  // not cleared: the read fills what is used
+    r.block_capacity = bytes;
+  }
   r.count = 0;
-  if (!ReadLogRun(*r.store, from, to - from + 1, r.block.data())) return false;
+  if (!ReadLogRun(*r.store, from, to - from + 1, r.block.get())) return false;
   r.first = from;
   r.count = to - from + 1;
   return true;
@@ -41,7 +45,7 @@ const uint8_t* PeekLogBlocked(LogBlockReader& r, int32_t n) {
     const bool loaded = n >= 1 && n <= s.log_count && LoadBlock(r, from, to);
     if (!loaded) return nullptr;
   }
-  return r.block.data() + size_t(n - r.first) * LogRecord::kSize;
+  return r.block.get() + size_t(n - r.first) * LogRecord::kSize;
 }
 
 void ReadLogBlocked(LogBlockReader& r, int32_t n, LogRecord& out) {

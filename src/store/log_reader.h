@@ -8,8 +8,9 @@
 // opening of one log file and is started again after OpenLogFile.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "store/records.h"
 #include "store/store.h"
@@ -21,7 +22,10 @@ inline constexpr int32_t kLogBlockRecords = 1024;
 
 struct LogBlockReader {
   StoreState* store = nullptr;
-  std::vector<uint8_t> block;
+  // Room for block_capacity bytes, grown as needed and never cleared: only
+  // the bytes of the records read are ever looked at.
+  std::unique_ptr<uint8_t[]> block;
+  size_t block_capacity = 0;
   int32_t first = 0;  // the record number of the block's first record
   int32_t count = 0;  // records in the block; 0: none
   int32_t block_records = kLogBlockRecords;
