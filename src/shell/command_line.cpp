@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include "shell/check_command.h"
 #include "shell/startup.h"
 
 namespace shell {
@@ -26,6 +27,7 @@ int RunHelp(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
 
 const std::vector<CommandEntry>& Commands() {
   static const std::vector<CommandEntry> table = {
+      {"check", "check [--quiet]", "check every data file; write nothing", RunCheck},
       {"help", "help", "print this text", RunHelp},
   };
   return table;
