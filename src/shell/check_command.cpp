@@ -37,9 +37,8 @@ struct Checker {
 };
 
 std::string Security(const store::StockRecord& r, int64_t number) {
-  return "record " + std::to_string(number) + " \"" +
-         host::Cp437ToUtf8(r.company_name.Trimmed()) + "\" (" +
-         host::Cp437ToUtf8(r.symbol.Trimmed()) + ")";
+  return "record " + std::to_string(number) + " \"" + host::Cp437ToUtf8(r.company_name.Trimmed()) +
+         "\" (" + host::Cp437ToUtf8(r.symbol.Trimmed()) + ")";
 }
 
 // Whether a stored date is a real calendar date the program can hold.
