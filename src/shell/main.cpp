@@ -35,6 +35,9 @@ int Fail(int status, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::string bad_today = host::TodaySettingError(); !bad_today.empty()) {
+    return Fail(2, bad_today);
+  }
   host::InstallSignalHandlers();
   auto program = std::make_unique<Program>();
   Program& p = *program;
