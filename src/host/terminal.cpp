@@ -400,7 +400,7 @@ Read ReadKey(Terminal& t, int timeout_ms, Key& key) {
   // The request to enlarge the terminal has a way out: ESCAPE ends the
   // program as Ctrl-C does, but as the user's own choice.
   if (d.outcome == KeyDecoding::kKey && t.too_small && d.key.ch == 27 && d.key.scan == 1) {
-    Shutdown(0, "ended at the request for a terminal of 80 x 25; files closed.");
+    Shutdown(0, "ended at the request to enlarge the terminal; files closed.");
   }
   if (d.outcome != KeyDecoding::kKey || t.too_small) return Read::kOther;
   key = d.key;
