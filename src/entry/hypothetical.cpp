@@ -322,9 +322,9 @@ Step ProfitLossStep(Desk& d) {
     // After the amount with a blank between them, at column 65 or later.
     const int col = std::max(kPercentCol, kInputCol + int(amount.size()) + 1);
     const size_t room = size_t(kLastCol - col + 1) - 2;  // inside the parentheses
-    console::PrintAt(c, kProfitRow, col,
-                     "(" + console::FitPicture("######.##_%", 100 * profit / log.basis, room, true) +
-                         ")");
+    console::PrintAt(
+        c, kProfitRow, col,
+        "(" + console::FitPicture("######.##_%", 100 * profit / log.basis, room, true) + ")");
   }
   console::PrintAt(c, kProceedsRow, kInputLabelCol, "Proceeds of Sale:");
   console::PrintAt(c, kProceedsRow, kInputCol,

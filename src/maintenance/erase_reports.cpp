@@ -44,8 +44,10 @@ int16_t CheckErasePath(const std::string& spec, std::string& expanded) {
   // The text must end in the wildcard, and so must its expansion, right
   // after a directory: "X*.RPT" would search one set of files and delete
   // another, and "*.RPTX" is not what the user meant.
-  if (!EndsWith(Upper(spec), "*.RPT")) status = kPathNotRpt;
-  else if (status == reports::kSpecAccepted && !EndsWith(expanded, "\\*.RPT")) status = kPattern;
+  if (!EndsWith(Upper(spec), "*.RPT"))
+    status = kPathNotRpt;
+  else if (status == reports::kSpecAccepted && !EndsWith(expanded, "\\*.RPT"))
+    status = kPattern;
   return status;
 }
 

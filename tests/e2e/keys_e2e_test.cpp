@@ -72,7 +72,8 @@ TEST_F(KeysEndToEnd, CtrlZStopsTheProgramAndFgRedrawsIt) {
   ASSERT_TRUE(t.WaitFor("Display a Main Stock File")) << t.last();
   EXPECT_TRUE(t.WaitFor("Use Cursor/Letter Keys To Highlight.")) << t.last();
   EXPECT_EQ(t.last().find("Stopped"), std::string::npos) << t.last();  // redrawn whole
-  t.Keys("Right");  // and the keys still work
+  // And the keys still work.
+  t.Keys("Right");
   ASSERT_TRUE(t.WaitFor("Enter a New Stock")) << t.last();
   t.Keys("Escape");
   ASSERT_TRUE(t.WaitFor("Exit Program - Return to DOS")) << t.last();

@@ -74,10 +74,10 @@ TEST_F(EndToEnd, BadScriptAndNoTerminalAreRefused) {
 TEST_F(EndToEnd, TodaySettingIsChecked) {
   auto run = [&](const std::string& today, const std::string& script) {
     std::ofstream("keys.txt") << script;
-    const int st = std::system(("cd '" + Dir() + "' && TAVREL_TODAY='" + today +
-                                "' TAVREL_KEYS=keys.txt '" + TAVREL_BINARY +
-                                "' </dev/null >/dev/null 2>err.txt")
-                                   .c_str());
+    const int st =
+        std::system(("cd '" + Dir() + "' && TAVREL_TODAY='" + today + "' TAVREL_KEYS=keys.txt '" +
+                     TAVREL_BINARY + "' </dev/null >/dev/null 2>err.txt")
+                        .c_str());
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   };
   auto err = [] {

@@ -583,9 +583,9 @@ TEST_F(TransactionFormTest, NegativeSharesRefused) {
     ASSERT_GT(waits.size(), before + 4);
     const size_t shown = WaitShowing(21, 20, message, before);
     EXPECT_EQ(fake.beeps, 1);
-    EXPECT_EQ(RowOf(waits[shown + 1]), 6);     // the shares again, message gone
+    EXPECT_EQ(RowOf(waits[shown + 1]), 6);  // the shares again, message gone
     EXPECT_NE(At(waits[shown + 1], 21, 20, Cells(message)), message);
-    EXPECT_EQ(RowOf(waits.back()), 7);          // 5 shares taken: on to the price
+    EXPECT_EQ(RowOf(waits.back()), 7);  // 5 shares taken: on to the price
     EXPECT_EQ(p->store.work_log_record.shares, 5.0);
     EXPECT_EQ(Logs().size(), 2u);
   }

@@ -171,12 +171,9 @@ TEST_F(MultipleDeleteTest, TheMainRecordsCountBoundsTheSearch) {
     int16_t count_after;
     size_t records_after;
   } cases[] = {
-      {1, 1, 0, 3},   // the other three dividends are not this security's logs
-      {3, 3, 0, 1},
-      {4, 4, 0, 0},
-      {6, 4, 2, 0},   // a count above the file stops at its end
-      {0, 0, 0, 4},
-      {-2, 0, -2, 4},
+      {1, 1, 0, 3},  // the other three dividends are not this security's logs
+      {3, 3, 0, 1}, {4, 4, 0, 0},   {6, 4, 2, 0},  // a count above the file stops at its end
+      {0, 0, 0, 4}, {-2, 0, -2, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number_of_logs);

@@ -186,7 +186,7 @@ TEST_F(ExpandFileSpecTest, ExistingDirectoriesAreKeptWhole) {
       {"..\\portfoliosarchive\\R.RPT", "RPT", "", -1},
       {"..\\portfoliosarchive", "RPT", "{root}\\PORTFOLI.RPT", 0},
       {"..\\No Such Dir\\R.RPT", "RPT", "", -1},
-      {"..\\notes file.txt\\R.RPT", "RPT", "", -1},  // a file, not a directory
+      {"..\\notes file.txt\\R.RPT", "RPT", "", -1},          // a file, not a directory
       {"..\\DOC*\\R.RPT", "RPT", "{root}\\DOC*\\R.RPT", 2},  // no wildcards in directories
       {"Q:\\Documents\\R.RPT", "RPT", "Q:\\DOCUMENT\\R.RPT", 1},
   };

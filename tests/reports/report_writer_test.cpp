@@ -119,8 +119,7 @@ TEST_F(ReportWriterTest, ReportsFollowEachOtherOnTheChannel) {
   // The separator is a line of its own even after a line left open.
   { ReportWriter(*p).Text("FIRST").PageEject(); }
   { ReportWriter(*p).NormalPitch().EndLine().Text(3, "SECOND").EndLine(); }
-  EXPECT_EQ(Text("OUT.RPT"),
-            "old\r\nFIRST\r\n" + std::string(80, '_') + "\r\n  SECOND\r\n");
+  EXPECT_EQ(Text("OUT.RPT"), "old\r\nFIRST\r\n" + std::string(80, '_') + "\r\n  SECOND\r\n");
 }
 
 TEST_F(ReportWriterTest, PageModelOnAPrinterAndOnAFile) {
