@@ -30,7 +30,7 @@ void Apply(store::StockRecord& s, const store::LogRecord& l) {
     if (std::fabs(s.total_basis) < double(0.01f)) s.total_basis = 0;
     s.basis_per_share = s.shares_owned != 0 ? float(s.total_basis / s.shares_owned) : 0.0f;
   }
-  if (l.price != 0 && l.date.value >= s.latest_price_date.value) {
+  if (l.price != 0 && l.date >= s.latest_price_date) {
     s.latest_price = l.price;
     s.latest_price_date = l.date;
   }
@@ -77,7 +77,7 @@ void GenerateRealisticPortfolio(const std::string& dir, const PortfolioShape& sh
     auto end_month = [&] {
       std::stable_sort(month_logs.begin(), month_logs.end(),
                        [](const store::LogRecord& a, const store::LogRecord& b) {
-                         return a.date.value < b.date.value;
+                         return a.date < b.date;
                        });
       for (const auto& l : month_logs) {
         if (int32_t(logs.size()) >= shape.logs_per_security) break;
