@@ -86,14 +86,14 @@ DateCheck CheckDate(std::string_view text, DateMode mode, int today_year) {
 
   if (year < 100) year = FullYear(year, today_year);
   if (year < kFirstYear) return result;
+  // A whole date must have existed: February 29 only in a leap year. (The
+  // month-and-day check above knows no year and keeps both ends of February.)
+  if (month == 2 && day == 29 && !IsLeapYear(year)) return result;
   if (year > kLastYear ||
       (year == kLastYear && (month > kLastMonth || (month == kLastMonth && day > kLastDay)))) {
     result.after_last_date = true;
     return result;
   }
-  // A whole date must have existed: February 29 only in a leap year. (The
-  // month-and-day check above knows no year and keeps both ends of February.)
-  if (month == 2 && day == 29 && !IsLeapYear(year)) return result;
   store::PackedDate packed = store::PackedDate::Pack(year, month, day);
   if (packed.IsNone()) return result;  // 1/1/1900 would mean "no date"
 
