@@ -24,8 +24,8 @@ store::PackedDate DateOfDay(int day_index) {
 
 int DaysInRange(int last_year) {
   using namespace std::chrono;
-  const sys_days last = std::min(sys_days{year{last_year} / December / 31},
-                                 sys_days{year{2072} / November / 8});
+  const sys_days last =
+      std::min(sys_days{year{last_year} / December / 31}, sys_days{year{2072} / November / 8});
   return int((last - sys_days{year{1900} / January / 2}).count()) + 1;
 }
 

@@ -75,10 +75,9 @@ void GenerateRealisticPortfolio(const std::string& dir, const PortfolioShape& sh
     std::vector<store::LogRecord> month_logs;
     auto add = [&](const store::LogRecord& l) { month_logs.push_back(l); };
     auto end_month = [&] {
-      std::stable_sort(month_logs.begin(), month_logs.end(),
-                       [](const store::LogRecord& a, const store::LogRecord& b) {
-                         return a.date < b.date;
-                       });
+      std::stable_sort(
+          month_logs.begin(), month_logs.end(),
+          [](const store::LogRecord& a, const store::LogRecord& b) { return a.date < b.date; });
       for (const auto& l : month_logs) {
         if (int32_t(logs.size()) >= shape.logs_per_security) break;
         logs.push_back(l);

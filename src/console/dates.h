@@ -43,8 +43,7 @@ int YearOfToday(std::string_view today);
 // around today_year. A full date must exist (2/29 only in leap years); in
 // month-and-day mode February has 29 days, so both 02/28 and 02/29 are
 // accepted as dividend dates.
-DateCheck CheckDate(std::string_view text, DateMode mode = DateMode::kFullDate,
-                    int today_year = 0);
+DateCheck CheckDate(std::string_view text, DateMode mode = DateMode::kFullDate, int today_year = 0);
 
 // Characters 7-10, 1-2 and 4-5 of a "MM/DD/YYYY" or "MM-DD-YYYY" text, as
 // "YYYYMMDD"; characters missing from a shorter text count as spaces.

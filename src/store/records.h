@@ -67,7 +67,7 @@ struct PackedDate {
   };
 
   static constexpr int kFirstExtendedYear = 2028;
-  static constexpr int kExtendedDays = 16384;  // 01/01/2028 to 11/08/2072
+  static constexpr int kExtendedDays = 16384;           // 01/01/2028 to 11/08/2072
   static constexpr uint16_t kFirstExtendedKey = 49152;  // 128 years x 384
 
   // A date from 1/1/1900 to 11/08/2072. Years before 2028 pack plainly (a

@@ -43,14 +43,14 @@ TEST(CheckDate, FullDates) {
       {"01/02/0099", "01/02/1999"},
       {"01/02/", "01/02/2000"},  // an empty year reads as 0
       {"0001/0002/01900", "01/02/1900", 1},
-      {"1/1/1900", nullptr},  // would pack to 0, "no date"
+      {"1/1/1900", nullptr},             // would pack to 0, "no date"
       {"11/09/2072", nullptr, 0, true},  // a real day, but after the last
       {"12/1/2072", nullptr, 0, true},
       {"1/1/2073", nullptr, 0, true},
       {"12/31/9999", nullptr, 0, true},
       {"2/29/2073", nullptr},  // never a day: a bad date, whatever its year
       {"2/29/1999", nullptr},  // a day that never existed
-      {"2/29/1900", nullptr},           // 1900 was no leap year
+      {"2/29/1900", nullptr},  // 1900 was no leap year
       {"2/29/2027", nullptr},
       {"2/29/2029", nullptr},
       {"2/29/2100", nullptr},
@@ -145,11 +145,11 @@ TEST(CheckDate, TwoDigitYearsFollowToday) {
     const char* normalized;  // nullptr: refused
   };
   const YearCase cases[] = {
-      {2026, "1/1/36", "01/01/2036"}, {2026, "1/1/37", "01/01/1937"},
-      {2026, "1/1/00", "01/01/2000"}, {2026, "1/1/99", "01/01/1999"},
-      {2031, "1/1/41", "01/01/2041"}, {2031, "1/1/42", "01/01/1942"},
-      {2031, "1/1/36", "01/01/2036"}, {2031, "2/29/40", "02/29/2040"},
-      {1999, "1/1/09", "01/01/2009"}, {1999, "1/1/10", "01/01/1910"},
+      {2026, "1/1/36", "01/01/2036"},  {2026, "1/1/37", "01/01/1937"},
+      {2026, "1/1/00", "01/01/2000"},  {2026, "1/1/99", "01/01/1999"},
+      {2031, "1/1/41", "01/01/2041"},  {2031, "1/1/42", "01/01/1942"},
+      {2031, "1/1/36", "01/01/2036"},  {2031, "2/29/40", "02/29/2040"},
+      {1999, "1/1/09", "01/01/2009"},  {1999, "1/1/10", "01/01/1910"},
       {2065, "11/8/72", "11/08/2072"}, {2065, "11/9/72", nullptr},  // after the last day
       {2065, "1/1/76", "01/01/1976"},
   };
@@ -167,10 +167,9 @@ TEST(CheckDate, TwoDigitYearsFollowToday) {
 // Dates of 2027 pack above 0xFC00 and dates from 2028 on below them; they
 // still order as calendar dates.
 TEST(CheckDate, PackedDatesOf2027OrderAfterEarlierOnes) {
-  const char* in_order[] = {"1/2/1900",  "12/31/1963", "1/1/1964",   "12/31/2026",
-                            "1/1/2027",  "2/28/2027",  "3/1/2027",   "12/31/2027",
-                            "1/1/2028",  "2/29/2028",  "3/1/2030",   "12/31/2063",
-                            "1/1/2064",  "2/29/2072",  "11/08/2072"};
+  const char* in_order[] = {"1/2/1900",  "12/31/1963", "1/1/1964",   "12/31/2026", "1/1/2027",
+                            "2/28/2027", "3/1/2027",   "12/31/2027", "1/1/2028",   "2/29/2028",
+                            "3/1/2030",  "12/31/2063", "1/1/2064",   "2/29/2072",  "11/08/2072"};
   for (size_t i = 1; i < std::size(in_order); ++i) {
     const DateCheck a = CheckDate(in_order[i - 1]), b = CheckDate(in_order[i]);
     ASSERT_TRUE(a.valid && b.valid) << in_order[i];

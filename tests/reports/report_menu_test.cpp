@@ -276,8 +276,8 @@ TEST_F(DateRangeTest, EntireFileWrapAroundAndClearedPrompts) {
   // It ends with the last day a packed date holds: logs of 2027 (packed
   // values above 0xFC00) and from 2028 on (day numbers, packed below them)
   // are inside, by packed value and by key alike.
-  for (const char* day : {"01/01/2027", "06/15/2027", "12/31/2027", "01/01/2028", "03/01/2030",
-                          "11/08/2072"}) {
+  for (const char* day :
+       {"01/01/2027", "06/15/2027", "12/31/2027", "01/01/2028", "03/01/2030", "11/08/2072"}) {
     const console::DateCheck d = console::CheckDate(day);
     ASSERT_TRUE(d.valid) << day;
     EXPECT_LE(d.packed, p->selection.range_end) << day;
@@ -457,13 +457,12 @@ TEST_F(DateRangeTest, TodayPastTheLastYearOfTheFile) {
   struct Day {
     int y, m, d;
   };
-  const Day days[] = {{1999, 5, 5},  {2025, 6, 30},  {2025, 7, 1},   {2026, 1, 1},
-                      {2026, 6, 30}, {2026, 7, 1},   {2026, 12, 31}, {2027, 1, 1},
-                      {2027, 1, 5},  {2027, 1, 6},   {2027, 6, 30},  {2027, 7, 1},
-                      {2027, 12, 31}, {2028, 1, 1},  {2028, 2, 1},   {2028, 2, 2},
-                      {2029, 12, 31}, {2030, 1, 1},  {2030, 3, 10},  {2030, 3, 11},
-                      {2071, 6, 30}, {2071, 7, 1},   {2072, 1, 1},   {2072, 6, 30},
-                      {2072, 7, 1},  {2072, 11, 7}};
+  const Day days[] = {{1999, 5, 5},  {2025, 6, 30},  {2025, 7, 1},   {2026, 1, 1},  {2026, 6, 30},
+                      {2026, 7, 1},  {2026, 12, 31}, {2027, 1, 1},   {2027, 1, 5},  {2027, 1, 6},
+                      {2027, 6, 30}, {2027, 7, 1},   {2027, 12, 31}, {2028, 1, 1},  {2028, 2, 1},
+                      {2028, 2, 2},  {2029, 12, 31}, {2030, 1, 1},   {2030, 3, 10}, {2030, 3, 11},
+                      {2071, 6, 30}, {2071, 7, 1},   {2072, 1, 1},   {2072, 6, 30}, {2072, 7, 1},
+                      {2072, 11, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "today " << c.today << ", " << c.start);
     Run(c.today, c.keys);
@@ -490,8 +489,8 @@ TEST_F(DateRangeTest, TodayPastTheLastYearOfTheFile) {
     // wholly after it packs to it as well; the reports select by the keys.)
     if (s.range_start_key <= "20721108") {
       const bool by_key = "20721108" >= s.range_start_key && "20721108" <= s.range_end_key;
-      const bool by_packed = store::PackedDate::Last() >= s.range_start &&
-                             store::PackedDate::Last() <= s.range_end;
+      const bool by_packed =
+          store::PackedDate::Last() >= s.range_start && store::PackedDate::Last() <= s.range_end;
       EXPECT_EQ(by_key, by_packed);
     }
   }

@@ -204,8 +204,10 @@ TEST_F(ShellTest, SecondTitleSaysDatesEndAfterTheLastDay) {
     const char* today;
     bool notice;
     int year;
-  } cases[] = {{"11-08-2072", false, 2072}, {"11-09-2072", true, 2072},
-               {"06-15-2080", true, 2080},  {"01-01-2028", false, 2028},
+  } cases[] = {{"11-08-2072", false, 2072},
+               {"11-09-2072", true, 2072},
+               {"06-15-2080", true, 2080},
+               {"01-01-2028", false, 2028},
                {"12-24-2026", false, 2026}};
   testing_support::WriteBytes("TAVREL.DAT", {});
   for (const Case& c : cases) {

@@ -138,10 +138,10 @@ TEST(PackedDate, PackAndUnpack) {
   } cases[] = {
       {2027, 12, 31, 0xFF7E},  // the last plain date
       {2028, 1, 1, 0x0180},    // day number 0
-      {2028, 2, 29, 0x01BB},   {2030, 3, 1, 0x0D96},
+      {2028, 2, 29, 0x01BB},  {2030, 3, 1, 0x0D96},
       {2072, 11, 8, 0xFFFF},  // day number 16,383, the last
-      {2027, 1, 1, 0xFE00},    {2026, 12, 31, 0xFD7E},
-      {1900, 1, 2, 1},         // the first
+      {2027, 1, 1, 0xFE00},   {2026, 12, 31, 0xFD7E},
+      {1900, 1, 2, 1},  // the first
       {2000, 2, 29, 0xC83C},  {1998, 12, 31, 50558},
       {1964, 1, 1, 0x8000},  // bit 15 set from here on
       {1963, 12, 31, 0x7F7E},
@@ -191,8 +191,8 @@ TEST(PackedDate, EveryDayFrom2028RoundTripsInCalendarOrder) {
     ASSERT_LT(before, d) << month << "/" << day << "/" << year;
     // Day numbers follow each other; the first comes right after the plain
     // codes (12/31/2027 is followed by its damaged day 32).
-    ASSERT_EQ(d.OrderKey(), count == 0 ? PackedDate::kFirstExtendedKey
-                                       : uint16_t(before.OrderKey() + 1));
+    ASSERT_EQ(d.OrderKey(),
+              count == 0 ? PackedDate::kFirstExtendedKey : uint16_t(before.OrderKey() + 1));
     ASSERT_EQ(PackedDate::FromOrderKey(d.OrderKey()), d);
     before = d;
     ++count;
