@@ -114,7 +114,8 @@ TEST_F(CheckTest, DatesTo2072AreDatesInDateOrder) {
   AppendLog(1, PriceLessLog(store::kEnterData, store::PackedDate::Pack(2027, 12, 31)));
   const auto late = RunCommandIn(shell::RunCheck, {});
   EXPECT_EQ(late.status, 1);
-  EXPECT_NE(late.out.find("log 41: dated 12/31/2027, before log 40"), std::string::npos) << late.out;
+  EXPECT_NE(late.out.find("log 41: dated 12/31/2027, before log 40"), std::string::npos)
+      << late.out;
 }
 
 TEST_F(CheckTest, EachDamageIsOneProblemNamingTheSecurityAndTheFile) {
