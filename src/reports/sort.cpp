@@ -91,11 +91,12 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
   if (n < 2) return result;
 
   // Ranks of the keys (equal keys, equal ranks; ranks compare as keys do)
-  // and the first final place of each rank, by one counting pass over the
-  // 16-bit keys.
+  // and the first final place of each rank: a long list by one counting
+  // pass over the 16-bit keys, a short one (where clearing 65,536 counters
+  // would cost more than the list) by sorting its places by key.
   std::vector<uint32_t> rank(n);
   std::vector<uint32_t> group_start;  // the first final place (0-based) of each rank
-  {
+  if (n >= 8192) {
     std::vector<uint32_t> count(size_t(UINT16_MAX) + 1, 0);
     for (const ReportEntry& e : entries) ++count[e.date.OrderKey()];
     uint32_t place = 0;
@@ -106,6 +107,16 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
       c = uint32_t(group_start.size() - 1);  // from here on: the key's rank
     }
     for (size_t i = 0; i < n; ++i) rank[i] = count[entries[i].date.OrderKey()];
+  } else {
+    std::vector<uint32_t> by_key(n);
+    std::iota(by_key.begin(), by_key.end(), 0u);
+    auto key = [&](uint32_t i) { return entries[i].date.OrderKey(); };
+    std::sort(by_key.begin(), by_key.end(),
+              [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    for (size_t k = 0; k < n; ++k) {
+      if (k == 0 || key(by_key[k - 1]) != key(by_key[k])) group_start.push_back(uint32_t(k));
+      rank[by_key[k]] = uint32_t(group_start.size() - 1);
+    }
   }
   const size_t groups = group_start.size();
   group_start.push_back(uint32_t(n));

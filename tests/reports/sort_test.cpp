@@ -168,10 +168,10 @@ TEST(SortByDateKey, SameOrderAsTheProcedureOnRandomLists) {
 }
 
 // Sorts the keys both ways; true when the two agree entry for entry.
-bool SameAsProcedure(const std::vector<std::string>& keys) {
-  std::vector<ReportEntry> entries = Entries(keys);
+bool SameAsProcedure(const std::vector<ReportEntry>& collected) {
+  std::vector<ReportEntry> entries = collected;
   SortByDateKey(entries);
-  std::vector<ReportEntry> list = Entries(keys);
+  std::vector<ReportEntry> list = collected;
   list.insert(list.begin(), ReportEntry{});
   ExchangeSortAsWritten(list);
   list.erase(list.begin());
@@ -182,6 +182,10 @@ bool SameAsProcedure(const std::vector<std::string>& keys) {
       return false;
   }
   return true;
+}
+
+bool SameAsProcedure(const std::vector<std::string>& keys) {
+  return SameAsProcedure(Entries(keys));
 }
 
 // Keys as the reports make them from packed dates on both sides of 2028
@@ -313,6 +317,33 @@ TEST_P(SortShapes, SameOrderAsTheProcedure) {
 
 INSTANTIATE_TEST_SUITE_P(SortByDateKey, SortShapes,
                          testing::Range(int(kRandom), int(kCollected) + 1));
+
+// Lists long enough for the counting pass over the 16-bit keys, on dates
+// whose keys lie next to each other and reach both ends of the 16 bits:
+// collected stock by stock over a few dates, random over many, and all
+// different in descending runs.
+TEST(SortByDateKey, SameOrderAsTheProcedureOnLongLists) {
+  std::mt19937 rng(20261225);
+  auto list = [](const std::vector<unsigned>& keys) {
+    std::vector<ReportEntry> entries;
+    for (size_t i = 0; i < keys.size(); ++i)
+      entries.push_back(
+          {int32_t(i + 1), int32_t(i + 1), store::PackedDate::FromOrderKey(uint16_t(keys[i]))});
+    return entries;
+  };
+  for (unsigned distinct : {7u, 3000u, 65536u}) {
+    std::vector<unsigned> v(8500);
+    for (unsigned& x : v) x = (distinct == 7u ? 65529u : 0u) + rng() % distinct;
+    if (distinct == 7u) {  // stock by stock, each in date order
+      for (size_t at = 0; at < v.size(); at += 500)
+        std::sort(v.begin() + long(at), v.begin() + long(std::min(v.size(), at + 500)));
+    }
+    EXPECT_TRUE(SameAsProcedure(list(v))) << distinct << " values";
+  }
+  std::vector<unsigned> v;
+  for (unsigned i = 0; i < 8300; ++i) v.push_back((i / 100) * 100 + 99 - i % 100);
+  EXPECT_TRUE(SameAsProcedure(list(v)));
+}
 
 class SortReportEntriesTest : public testing_support::ProgramTest {};
 
