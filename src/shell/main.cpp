@@ -15,8 +15,9 @@
 #include "host/signals.h"
 #include "host/system.h"
 #include "host/terminal.h"
-#include "shell/main_loop.h"
 #include "program.h"
+#include "shell/command_line.h"
+#include "shell/main_loop.h"
 #include "shell/startup.h"
 
 namespace {
@@ -35,6 +36,14 @@ int Fail(int status, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Options and commands run without a terminal and end here.
+  if (int status = 0; shell::RunCommandLine(argc, argv, stdout, stderr, status)) {
+    if (std::fflush(stdout) != 0 && status == shell::kCommandDone) {
+      std::fprintf(stderr, "tavrel: cannot write the output\n");
+      status = shell::kCommandCannotRun;
+    }
+    return status;
+  }
   host::InstallSignalHandlers();
   auto program = std::make_unique<Program>();
   Program& p = *program;
@@ -70,7 +79,11 @@ int main(int argc, char** argv) {
     host::EnableScreenDump(p.con.host, dump);
   }
 
-  p.command_line = shell::NormaliseCommandLine(argc, argv);
+  // Words that are commands or options are not scanned for the switches.
+  std::vector<std::string> switch_words = shell::SwitchArguments(argc, argv);
+  std::vector<char*> switch_argv;
+  for (std::string& word : switch_words) switch_argv.push_back(word.data());
+  p.command_line = shell::NormaliseCommandLine(int(switch_argv.size()), switch_argv.data());
   if (shell::StartUp(p)) {
     shell::RunMainLoop(p);
     shell::ExitProgram(p);
