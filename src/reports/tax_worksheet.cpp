@@ -176,7 +176,7 @@ namespace {
 
 // Columns of the sales table.
 constexpr size_t kDateCol = 1, kCompanyCol = 12, kCompanyWidth = 17, kSharesEnd = 39,
-                 kProceedsEnd = 50, kBasisEnd = 61, kProfitEnd = 72, kTermCol = 74;
+                 kProceedsEnd = 50, kBasisEnd = 61, kProfitEnd = 73, kTermCol = 75;
 
 std::string SalesTotalLine(std::string_view label, const SaleSums& s) {
   PlainLine l;
@@ -224,7 +224,7 @@ std::string WorksheetText(const TaxWorksheet& w) {
   out += PlainLine{}
              .Put(41, std::string(10, '-'))
              .Put(52, std::string(10, '-'))
-             .Put(63, std::string(10, '-'))
+             .Put(64, std::string(10, '-'))
              .Done();
   for (int t = 0; t < kSaleTerms; ++t) {
     if (t == kNoTerm && !w.has_unclassified_sales) continue;

@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include "shell/report_commands.h"
 #include "shell/startup.h"
 
 namespace shell {
@@ -27,6 +28,10 @@ int RunHelp(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
 const std::vector<CommandEntry>& Commands() {
   static const std::vector<CommandEntry> table = {
       {"help", "help", "print this text", RunHelp},
+      {"report", "report tax YEAR [--csv]",
+       "the year-end tax worksheet (or --from MM/DD/YYYY --to MM/DD/YYYY)", RunReportCommand},
+      {"report", "report dividends YEAR [--csv]", "the dividends expected against received",
+       RunReportCommand},
   };
   return table;
 }
