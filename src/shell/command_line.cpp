@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "shell/check_command.h"
+#include "shell/export_command.h"
 #include "shell/report_commands.h"
 #include "shell/startup.h"
 
@@ -27,6 +29,9 @@ int RunHelp(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
 
 const std::vector<CommandEntry>& Commands() {
   static const std::vector<CommandEntry> table = {
+      {"check", "check [--quiet]", "check every data file; write nothing", RunCheck},
+      {"export", "export csv|holdings|ledger",
+       "every log as CSV, one CSV row per security, or a ledger journal, on stdout", RunExport},
       {"help", "help", "print this text", RunHelp},
       {"report", "report tax YEAR [--csv]",
        "the year-end tax worksheet (or --from MM/DD/YYYY --to MM/DD/YYYY)", RunReportCommand},
