@@ -33,9 +33,10 @@ const std::vector<CommandEntry>& Commands() {
       {"export", "export csv|holdings|ledger",
        "every log as CSV, one CSV row per security, or a ledger journal, on stdout", RunExport},
       {"help", "help", "print this text", RunHelp},
-      {"report", "report tax YEAR [--csv]",
-       "the year-end tax worksheet (or --from MM/DD/YYYY --to MM/DD/YYYY)", RunReportCommand},
-      {"report", "report dividends YEAR [--csv]", "the dividends expected against received",
+      {"report", "report tax YEAR [--csv]", "the year-end tax worksheet", RunReportCommand},
+      {"report", "report tax --from D --to D [--csv]", "the same over dates MM/DD/YYYY",
+       RunReportCommand},
+      {"report", "report dividends YEAR [--csv]", "dividends expected against received",
        RunReportCommand},
   };
   return table;
