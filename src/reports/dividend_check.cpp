@@ -324,7 +324,8 @@ std::string DividendCheckText(const DividendCheck& c) {
   figure("DIFFERENT: EXPECTED", t.different_expected, payments(t.different_count));
   figure("DIFFERENT: RECEIVED", t.different_received, "");
   figure("DUE", t.due, payments(t.due_count));
-  figure("EXTRA", t.extra, payments(t.extra_count));
+  figure("EXTRA", t.extra,
+         std::to_string(t.extra_count) + (t.extra_count == 1 ? " DIVIDEND" : " DIVIDENDS"));
   return out;
 }
 
