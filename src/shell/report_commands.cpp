@@ -76,8 +76,8 @@ std::string HeldRange() {
   return std::string("01/02/1900 to ") + console::kLastDateText;
 }
 
-// A year of four digits whose last day the files can hold; its first day
-// that they can hold and its last day as "MM/DD/YYYY".
+// A year of four digits with days the files can hold; its first and last
+// such days as "MM/DD/YYYY".
 bool CheckYear(const std::string& year, std::string& first, std::string& last, std::string& error) {
   const bool digits = year.size() == 4 && std::all_of(year.begin(), year.end(), [](char ch) {
                         return ch >= '0' && ch <= '9';
@@ -86,7 +86,10 @@ bool CheckYear(const std::string& year, std::string& first, std::string& last, s
     error = "\"" + year + "\" is not a year (four digits, for example 2026)";
     return false;
   }
-  const console::DateCheck end = console::CheckDate("12/31/" + year);
+  console::DateCheck end = console::CheckDate("12/31/" + year);
+  // The last year the files reach may end before December.
+  const std::string last_held = console::kLastDateText;
+  if (!end.valid && last_held.substr(6) == year) end = console::CheckDate(last_held);
   if (!end.valid) {
     error = "the year " + year + " is outside what the dates of the files can hold (" +
             HeldRange() + ")";
