@@ -8,15 +8,18 @@
 namespace shell {
 namespace {
 
-// A first word in lower-case letters that is no switch of the full-screen
-// program is meant as a command ("tavrel chek"); switches are typed in any
-// case, so "bw", "hp" and "ibm" stay switches.
+// A first word in lower-case letters is meant as a command ("tavrel chek"),
+// unless it selects a switch of the full-screen program as it always has
+// ("bw", "hp", "ibm", "/bw" in any case, or any word holding their letters).
 bool LooksLikeACommand(std::string_view word) {
   if (word.size() < 2) return false;
   for (char ch : word) {
     if (ch < 'a' || ch > 'z') return false;
   }
-  return word != "bw" && word != "hp" && word != "ibm";
+  std::string upper(word);
+  for (char& ch : upper) ch = char(ch - 'a' + 'A');
+  const Switches s = ParseSwitches(upper);
+  return !s.bw && !s.hp && !s.ibm;
 }
 
 int RunHelp(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {

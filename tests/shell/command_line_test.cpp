@@ -65,6 +65,7 @@ TEST_F(CommandLineTest, OptionsAnswerWithoutATerminalAndCreateNothing) {
       {"--bw", 2, "", "unknown option \"--bw\" (see tavrel --help)"},
       {"HP -x", 2, "", "unknown option \"-x\""},
       {"chek", 2, "", "unknown command \"chek\""},
+      {"exprot csv", 2, "", "unknown command \"exprot\""},
       {"export pdf", 2, "", "unknown format \"pdf\""},
       {"check --fast", 2, "", "unknown argument \"--fast\""},
       {"help me", 2, "", "help takes no arguments"},
@@ -124,7 +125,8 @@ TEST(CommandLine, SwitchesAreScannedOutsideCommandsAndOptions) {
 TEST_F(CommandLineTest, SwitchesAndCommandWordsAfterThemStartTheFullScreenProgram) {
   // The first run in an empty directory, straight to the menu and out.
   const std::string quit = "SPACE SPACE SPACE ESC ENTER SPACE\n";
-  for (std::vector<std::string> args : {std::vector<std::string>{"BW", "help"}, {"/hp"}, {"ibm"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"BW", "help"}, {"/hp"}, {"ibm"}, {"hpbw"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     std::filesystem::remove("TAVREL.DAT");
     const e2e::RunResult r = e2e::RunScripted(dir().string(), quit, args);

@@ -226,6 +226,39 @@ TEST_F(ExportTest, HoldingsAreOneRowPerSecurity) {
   EXPECT_EQ(rows[2][13], "4");
 }
 
+TEST_F(ExportTest, WhatCannotBeExportedIsNamedAndSetsStatusOne) {
+  WriteFixture();
+  // A log of an unknown type at the end of the first file.
+  std::vector<uint8_t> logs = ReadBytes("ACME.LOG");
+  logs.resize(logs.size() + store::LogRecord::kSize);
+  store::Encode(Log(9, 2023, 1, 2, 1, 1, 1), logs.data() + logs.size() - store::LogRecord::kSize);
+  WriteBytes("ACME.LOG", logs);
+
+  auto csv = RunCommandIn(shell::RunExport, {"csv"});
+  EXPECT_EQ(csv.status, 0) << csv.err;  // CSV holds any record as it stands
+  EXPECT_NE(csv.out.find("ACME,\"ACME, \"\"THE\"\" CAF\u00e9\",2023-01-02,9,1,1,"),
+            std::string::npos)
+      << csv.out;
+  auto ledger = RunCommandIn(shell::RunExport, {"ledger"});
+  EXPECT_EQ(ledger.status, 1);
+  EXPECT_EQ(ledger.err,
+            "tavrel: ACME.LOG: log 7 has an unknown type, a date that is not a date or a figure "
+            "that is not a number: left out\n");
+  EXPECT_EQ(ledger.out.find("2023-01-02"), std::string::npos);
+
+  std::filesystem::remove("Z2.LOG");
+  csv = RunCommandIn(shell::RunExport, {"csv"});
+  EXPECT_EQ(csv.status, 1);
+  EXPECT_EQ(csv.err, "tavrel: Z2.LOG is missing: the logs of \"ZED 2 INC\" are left out\n");
+  EXPECT_EQ(csv.out.find("Z2,"), std::string::npos);
+
+  std::filesystem::remove("TAVREL.DAT");
+  const auto none = RunCommandIn(shell::RunExport, {"holdings"});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.out, "");
+  EXPECT_FALSE(std::filesystem::exists("TAVREL.DAT"));
+}
+
 TEST(PlainDecimal, ShortestExactPlainForm) {
   struct Case {
     double x;
