@@ -168,7 +168,8 @@ ScheduleOutcome SchedulePaymentDays(const store::StockRecord& s, const std::arra
 }
 
 float PaymentAmount(const store::StockRecord& s, double shares) {
-  return float(double(s.dividend_rate / float(s.dividends_per_year)) * shares);
+  // The whole formula in double, stored in single precision at the end.
+  return float(double(s.dividend_rate) / double(s.dividends_per_year) * shares);
 }
 
 ScheduleOutcome ScheduleDividends(const store::StockRecord& s, const std::array<int, 13>& days,

@@ -47,7 +47,7 @@ ScheduleOutcome SchedulePaymentDays(const store::StockRecord& s, const std::arra
                                     std::vector<PaymentDay>& out, bool& day_reduced);
 
 // What one payment of the security's schedule brings for that many shares:
-// rate / number x shares, in single precision.
+// rate / number x shares in double, stored in single precision.
 float PaymentAmount(const store::StockRecord& s, double shares);
 
 // Appends the payments of one security to table (days[1..12]: the month

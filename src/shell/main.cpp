@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
     }
     return status;
   }
+  if (const std::string bad_today = host::TodaySettingError(); !bad_today.empty()) {
+    return Fail(2, bad_today);
+  }
   host::InstallSignalHandlers();
   auto program = std::make_unique<Program>();
   Program& p = *program;

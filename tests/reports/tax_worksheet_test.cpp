@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/dates.h"
 #include "console/format.h"
 #include "generate.h"
 #include "reports/dividend_reports.h"
@@ -237,9 +238,10 @@ TEST_F(WorksheetAgainstReports, TotalsAreThoseOfTheReports) {
 
   std::FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
-  ASSERT_EQ(shell::RunReportCommand({"tax", "--from", "01/02/1900", "--to", "12/31/2027", "--csv"},
-                                    out, stderr),
-            0);
+  ASSERT_EQ(
+      shell::RunReportCommand(
+          {"tax", "--from", "01/02/1900", "--to", console::kLastDateText, "--csv"}, out, stderr),
+      0);
   std::rewind(out);
   std::string csv;
   for (int ch; (ch = std::fgetc(out)) != EOF;) csv += char(ch);

@@ -72,6 +72,7 @@ TEST_F(ReportCommandsTest, UsageErrorsExitTwoAndReadNothing) {
       {{"tax", "25"}, "\"25\" is not a year"},
       {{"tax", "2099"}, "the year 2099 is outside what the dates of the files can hold"},
       {{"dividends", "1899"}, "the year 1899 is outside"},
+      {{"tax", "2073"}, "the year 2073 is outside"},
       {{"tax", "2025", "2026"}, "takes one year"},
       {{"tax", "2025", "--pdf"}, "unknown option \"--pdf\""},
       {{"dividends", "--from", "01/01/2025", "--to", "12/31/2025"}, "unknown option \"--from\""},
@@ -107,6 +108,12 @@ TEST_F(ReportCommandsTest, ReadOnlyDirectoryAndNothingWritten) {
   EXPECT_EQ(dividends.out.rfind("symbol,company,status,", 0), 0u);
   EXPECT_NE(dividends.out.find("RECEIVED"), std::string::npos);
   EXPECT_EQ(Listing(), before);
+
+  // The last year the files reach ends on their last day.
+  const Output last = RunReport({"tax", "2072"});
+  EXPECT_EQ(last.status, 0) << last.err;
+  EXPECT_EQ(last.out.rfind("TAX WORKSHEET FROM 01/01/2072 TO 11/08/2072\n", 0), 0u) << last.out;
+  EXPECT_EQ(RunReport({"dividends", "2072"}).status, 0);
 }
 
 TEST_F(ReportCommandsTest, MissingStockFileOrAFullScreenRunExitTwo) {
