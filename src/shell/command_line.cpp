@@ -2,6 +2,7 @@
 
 #include "shell/check_command.h"
 #include "shell/export_command.h"
+#include "shell/report_commands.h"
 #include "shell/startup.h"
 
 namespace shell {
@@ -35,6 +36,11 @@ const std::vector<CommandEntry>& Commands() {
       {"export", "export csv|holdings|ledger",
        "every log as CSV, one CSV row per security, or a ledger journal, on stdout", RunExport},
       {"help", "help", "print this text", RunHelp},
+      {"report", "report tax YEAR [--csv]", "the year-end tax worksheet", RunReportCommand},
+      {"report", "report tax --from D --to D [--csv]", "the same over dates MM/DD/YYYY",
+       RunReportCommand},
+      {"report", "report dividends YEAR [--csv]", "dividends expected against received",
+       RunReportCommand},
   };
   return table;
 }
