@@ -33,8 +33,9 @@ int RunHelp(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
 const std::vector<CommandEntry>& Commands() {
   static const std::vector<CommandEntry> table = {
       {"check", "check [--quiet]", "check every data file; write nothing", RunCheck},
-      {"export", "export csv|holdings|ledger",
-       "every log as CSV, one CSV row per security, or a ledger journal, on stdout", RunExport},
+      {"export", "export csv", "every log as CSV, on stdout", RunExport},
+      {"export", "export holdings", "one CSV row per security, on stdout", RunExport},
+      {"export", "export ledger", "a journal for ledger or hledger, on stdout", RunExport},
       {"help", "help", "print this text", RunHelp},
       {"report", "report tax YEAR [--csv]", "the year-end tax worksheet", RunReportCommand},
       {"report", "report tax --from D --to D [--csv]", "the same over dates MM/DD/YYYY",
