@@ -1,5 +1,7 @@
 #include "host/fatal.h"
 
+#include "host/files.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,7 +69,7 @@ void Fatal(const std::string& message) {
 }
 
 void FatalFileError(const std::string& file, const char* operation, int err) {
-  Fatal(std::string("cannot ") + operation + " " + file + ": " + std::strerror(err));
+  Fatal(std::string("cannot ") + operation + " " + file + ": " + FileErrorText(err));
 }
 
 }  // namespace host

@@ -1,8 +1,10 @@
 // TAVREL's entry point: chooses where the keys come from (the terminal or a
 // keystroke script), keeps a second TAVREL out of the directory, and runs
 // start-up, the main loop and the exit sequence.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "console/keyboard.h"
 #include "host/fatal.h"
+#include "host/files.h"
 #include "host/script.h"
 #include "host/signals.h"
 #include "host/system.h"
@@ -58,6 +61,10 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
+  // Every data file is reached through this one opening of the directory.
+  if (!host::OpenDataDirectory()) {
+    return Fail(1, std::string("cannot open the current directory: ") + std::strerror(errno));
+  }
   if (!host::LockDataDirectory(error)) return Fail(1, error);
 
   host::AtShutdown(CloseDataFiles);
