@@ -200,16 +200,37 @@ std::string FileErrorText(int err) {
   return std::strerror(err);
 }
 
-NameKind KindOfName(const std::string& name, uint64_t* size) {
+NameInfo LookAtName(const std::string& name) {
+  NameInfo info;
   struct stat st;
-  if (::fstatat(Base(name), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return NameKind::kMissing;
+  if (::fstatat(Base(name), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return info;
+  info.device = uint64_t(st.st_dev);
+  info.inode = uint64_t(st.st_ino);
   if (S_ISREG(st.st_mode)) {
-    if (size) *size = uint64_t(st.st_size);
-    return NameKind::kOrdinaryFile;
+    info.kind = NameKind::kOrdinaryFile;
+    info.size = uint64_t(st.st_size);
+  } else if (S_ISLNK(st.st_mode)) {
+    info.kind = NameKind::kLink;
+  } else if (S_ISDIR(st.st_mode)) {
+    info.kind = NameKind::kDirectory;
+  } else {
+    info.kind = NameKind::kOther;
   }
-  if (S_ISLNK(st.st_mode)) return NameKind::kLink;
-  if (S_ISDIR(st.st_mode)) return NameKind::kDirectory;
-  return NameKind::kOther;
+  return info;
+}
+
+NameKind KindOfName(const std::string& name, uint64_t* size) {
+  const NameInfo info = LookAtName(name);
+  if (size && info.kind == NameKind::kOrdinaryFile) *size = info.size;
+  return info.kind;
+}
+
+bool FileIdentity(const File& f, uint64_t& device, uint64_t& inode) {
+  struct stat st;
+  if (::fstat(f.fd, &st) != 0) return false;
+  device = uint64_t(st.st_dev);
+  inode = uint64_t(st.st_ino);
+  return true;
 }
 
 std::string NameKindText(NameKind kind) {

@@ -45,9 +45,16 @@ std::string FileErrorText(int err);
 
 // What stands under a name, links not followed (one fstatat, never opens).
 enum class NameKind { kMissing, kOrdinaryFile, kLink, kDirectory, kOther };
-// size is set for an ordinary file. kMissing also when the name cannot be
-// looked at (errno then says why).
+// kMissing also when the name cannot be looked at (errno then says why).
+struct NameInfo {
+  NameKind kind = NameKind::kMissing;
+  uint64_t size = 0;  // of an ordinary file
+  uint64_t device = 0, inode = 0;
+};
+NameInfo LookAtName(const std::string& name);
 NameKind KindOfName(const std::string& name, uint64_t* size = nullptr);
+// The device and inode of an open file; false when the system cannot say.
+bool FileIdentity(const File& f, uint64_t& device, uint64_t& inode);
 // "is a symbolic link", "is a directory", "is a pipe or a device".
 std::string NameKindText(NameKind kind);
 
