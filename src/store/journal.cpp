@@ -714,9 +714,18 @@ void CommitPending(ActionState& a, bool last) {
   if (a.journal_length == 0) SyncDirectoryChecked();
   a.journal_length += segment.size();
 
+  // The removals and renames reach the disk before any content under the
+  // new names: a content step is undone under its file's new name, so a
+  // power loss must not keep new contents under an old name.
   bool names_changed = false;
+  bool names_flushed = true;
   for (const Step& st : steps) {
+    if (st.kind == kContent && !names_flushed) {
+      SyncDirectoryChecked();
+      names_flushed = true;
+    }
     Apply(st);
+    if (st.kind != kContent) names_flushed = false;
     names_changed |= st.kind != kContent || !st.existed;
   }
   if (names_changed) SyncDirectoryChecked();
