@@ -178,6 +178,11 @@ void ForgetUnflushed() {
   DirectoryFlushed();
 }
 
+void LosePowerNow() {
+  if (g_track) DropUnflushed();
+  ForgetUnflushed();
+}
+
 bool OpenDataDirectory() {
   CloseDataDirectory();
   int fd;

@@ -96,5 +96,7 @@ void DropUnflushedAtKill(bool on);
 // Forgets what is kept (after a run that ended normally); the directory is
 // left as it is.
 void ForgetUnflushed();
+// The power fails now: what is kept is put back, then forgotten.
+void LosePowerNow();
 
 }  // namespace host

@@ -717,7 +717,6 @@ void CommitPending(ActionState& a, bool last) {
   // The removals and renames reach the disk before any content under the
   // new names: a content step is undone under its file's new name, so a
   // power loss must not keep new contents under an old name.
-  bool names_changed = false;
   bool names_flushed = true;
   for (const Step& st : steps) {
     if (st.kind == kContent && !names_flushed) {
@@ -726,9 +725,9 @@ void CommitPending(ActionState& a, bool last) {
     }
     Apply(st);
     if (st.kind != kContent) names_flushed = false;
-    names_changed |= st.kind != kContent || !st.existed;
   }
-  if (names_changed) SyncDirectoryChecked();
+  // The files the change made need no flush of their names of their own: until
+  // the journal's removal is flushed with them, it removes them again.
   if (!last) return;  // the journal stays until the action's last commit
 
   Check(host::FileRemove(kJournalName), kJournalName, "delete");

@@ -72,7 +72,8 @@ CrashRun StopAtEveryOperation(const std::function<void()>& prepare,
           host::FailOperation(nth, err);
         }
         operation();
-        host::ForgetUnflushed();
+        // A change that is done stays done, even if the power fails now.
+        host::LosePowerNow();
         std::_Exit(0);
       }
       int status = 0;
@@ -88,8 +89,9 @@ CrashRun StopAtEveryOperation(const std::function<void()>& prepare,
       store::RecoverInterruptedAction();
       const Directory now = TakeDirectory();
       if (completed) {
-        EXPECT_EQ(now, after) << "run to its end:" << DirectoryDifference(now, after);
-        break;
+        EXPECT_EQ(now, after) << "run to its end" << (power_loss ? ", then a power loss:" : ":")
+                              << DirectoryDifference(now, after);
+        continue;
       }
       if (!power_loss) ++run.stop_points;
       if (now == before) {
