@@ -474,6 +474,11 @@ bool SyncDirectory(const std::string& dir) {
   return ok;
 }
 
+bool CanWrite(const std::string& name) {
+  const int flags = AT_EACCESS | (name == "." ? 0 : AT_SYMLINK_NOFOLLOW);
+  return ::faccessat(Base(name), name.c_str(), W_OK, flags) == 0;
+}
+
 bool FileExists(const std::string& name) {
   struct stat st;
   return ::fstatat(Base(name), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;

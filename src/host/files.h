@@ -73,6 +73,9 @@ bool FileTruncate(const File& f, uint64_t length);
 bool FileRename(const std::string& from, const std::string& to);
 bool FileRemove(const std::string& name);  // a missing file counts as removed
 bool SyncDirectory(const std::string& dir);
+// Whether this user may write the entry (the data directory itself for "."),
+// links not followed; false on a file system mounted read-only.
+bool CanWrite(const std::string& name);
 // Whether anything stands under the name (a link counts, even a dangling one).
 bool FileExists(const std::string& name);
 

@@ -4,6 +4,7 @@
 #include "store/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -284,9 +285,19 @@ TEST_F(JournalTest, LogCountsThatDisagreeAreNamed) {
   WriteStock(s, 4, Stock("DELTA", "D", 2));   // no log file: disagrees
   WriteStock(s, 5, Stock("EPSILON", "..", 0));  // names no file
   s.stock_count = 5;
+  WriteStock(s, 6, Stock("ZETA", "Z", 0));
+  WriteStock(s, 7, Stock("ETA", "H", 0));
+  s.stock_count = 7;
+  std::filesystem::create_symlink("../OUTSIDE", "Z.LOG");  // a link is not followed
+  ASSERT_EQ(mkfifo("H.LOG", 0600), 0);                    // nor a pipe opened
   WriteBytes("B.LOG", LogBytesOf({4, 5, 6}));  // 3 logs, the record says 2
-  EXPECT_EQ(FindLogCountMismatches(s),
-            (std::vector<std::string>{"BETA", "DELTA", "EPSILON"}));
+  const DataFileCheck check = CheckDataFiles(s);
+  EXPECT_EQ(check.count_mismatches, (std::vector<std::string>{"BETA", "DELTA"}));
+  EXPECT_EQ(check.unusable_logs,
+            (std::vector<std::string>{"\"EPSILON\": its symbol \"..      \" names no log file.",
+                                      "Z.LOG is a symbolic link (\"ZETA\"): it is not opened.",
+                                      "H.LOG is a pipe or a device (\"ETA\"): it is not opened."}));
+  EXPECT_FALSE(std::filesystem::exists("../OUTSIDE"));
 }
 
 TEST_F(JournalTest, OnlyLettersAndDigitsNameALogFile) {
