@@ -380,6 +380,7 @@ bool FileWriteAt(const File& f, uint64_t offset, const void* buf, size_t n) {
     p += put;
     n -= size_t(put);
     offset += uint64_t(put);
+    if (n > 0) ActOnPendingSignal();  // a short write: a signal may wait
   }
   return true;
 }
@@ -394,6 +395,7 @@ bool FileAppend(const File& f, const void* buf, size_t n) {
     if (put < 0) return false;
     p += put;
     n -= size_t(put);
+    if (n > 0) ActOnPendingSignal();  // a short write: a signal may wait
   }
   return true;
 }

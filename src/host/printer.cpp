@@ -206,6 +206,9 @@ bool PrinterWrite(Printer& pr, std::string_view bytes, std::string& error) {
     }
     p += put;
     n -= size_t(put);
+    // A signal that came after part of the bytes went returns the part
+    // written instead of EINTR; the next write would wait again.
+    ActOnPendingSignal();
   }
   return true;
 }
