@@ -1,12 +1,12 @@
 #include "host/fatal.h"
 
-#include "host/files.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "host/files.h"
 
 namespace host {
 namespace {

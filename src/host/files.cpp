@@ -431,7 +431,8 @@ bool FileTruncate(const File& f, uint64_t length) {
 bool FileRename(const std::string& from, const std::string& to) {
   if (Injected()) return false;
   std::string hidden;
-  const bool track = g_track && from.find('/') == std::string::npos && to.find('/') == std::string::npos;
+  const bool track =
+      g_track && from.find('/') == std::string::npos && to.find('/') == std::string::npos;
   if (track) hidden = Hide(to);
   if (::renameat(Base(from), from.c_str(), Base(to), to.c_str()) != 0) {
     const int err = errno;
@@ -460,7 +461,8 @@ bool FileRemove(const std::string& name) {
 bool SyncDirectory(const std::string& dir) {
   if (Injected()) return false;
   const bool data_directory = dir == "." && g_data_directory >= 0;
-  int fd = data_directory ? g_data_directory : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd =
+      data_directory ? g_data_directory : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   // Some file systems cannot sync a directory; the rename is then as durable
   // as they make it.

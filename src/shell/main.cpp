@@ -18,8 +18,8 @@
 #include "host/signals.h"
 #include "host/system.h"
 #include "host/terminal.h"
-#include "shell/main_loop.h"
 #include "program.h"
+#include "shell/main_loop.h"
 #include "shell/startup.h"
 
 namespace {
@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     p.store.read_only = true;
     p.store.read_only_reason = "TAVREL.DAT cannot be written";
   }
-  if (!host::LockDataDirectory(error, p.store.read_only ? host::LockMode::kShared
-                                                         : host::LockMode::kExclusive)) {
+  if (!host::LockDataDirectory(
+          error, p.store.read_only ? host::LockMode::kShared : host::LockMode::kExclusive)) {
     return Fail(1, error);
   }
 

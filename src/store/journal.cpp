@@ -200,7 +200,8 @@ Step ContentStep(const PendingFile& p) {
       ++next;
     }
     const uint64_t off = first * rl;
-    const size_t have = off < p.kept ? size_t(std::min<uint64_t>((next - first) * rl, p.kept - off)) : 0;
+    const size_t have =
+        off < p.kept ? size_t(std::min<uint64_t>((next - first) * rl, p.kept - off)) : 0;
     old.resize(have);
     ReadRunChecked(disk, off, old.data(), have);
     if (end == it) ++end;  // a record wholly past the kept bytes: nothing old under it
@@ -355,7 +356,8 @@ void Apply(const Step& st) {
       Check(host::FileRemove(st.name), st.name, "delete");
       return;
     case kRenamed:
-      if (host::FileExists(st.to)) host::Fatal("cannot rename " + st.name + ": " + st.to + " exists");
+      if (host::FileExists(st.to))
+        host::Fatal("cannot rename " + st.name + ": " + st.to + " exists");
       Check(host::FileRename(st.name, st.to), st.name + " to " + st.to, "rename");
       return;
     case kContent: {
@@ -743,7 +745,8 @@ std::string Recovery::Line() const {
   if (!set_aside_as.empty()) {
     return "Interrupted change does not belong to these files: set aside as " + set_aside_as + ".";
   }
-  if (restored_stock_file) return "TAVREL.XXX, the complete copy of the stock file, became TAVREL.DAT.";
+  if (restored_stock_file)
+    return "TAVREL.XXX, the complete copy of the stock file, became TAVREL.DAT.";
   if (discarded_journal) return "An interrupted change had changed no file yet; nothing was lost.";
   if (!removed_copies.empty()) {
     std::string names;
@@ -776,10 +779,10 @@ Recovery RecoverInterruptedAction() {
     }
     // A complete journal of the earlier format begins and ends with its magic
     // (an unfinished one changed nothing yet and goes like any other).
-    const bool old_format =
-        bytes.size() >= 2 * sizeof kOldMagic &&
-        std::memcmp(bytes.data(), kOldMagic, sizeof kOldMagic) == 0 &&
-        std::memcmp(bytes.data() + bytes.size() - sizeof kOldMagic, kOldMagic, sizeof kOldMagic) == 0;
+    const bool old_format = bytes.size() >= 2 * sizeof kOldMagic &&
+                            std::memcmp(bytes.data(), kOldMagic, sizeof kOldMagic) == 0 &&
+                            std::memcmp(bytes.data() + bytes.size() - sizeof kOldMagic, kOldMagic,
+                                        sizeof kOldMagic) == 0;
     if (old_format || (!steps.empty() && !BelongsToTheseFiles(steps))) {
       result.set_aside_as = SetJournalAside();
     } else if (!steps.empty()) {

@@ -171,7 +171,8 @@ TEST_F(PrinterTest, AnEndingSignalEndsAWriteThePrinterHolds) {
     int status = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     pid_t got = 0;
-    while ((got = waitpid(writer, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+    while ((got = waitpid(writer, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < until)
       usleep(5000);
     if (got == 0) {
       kill(writer, SIGKILL);

@@ -186,16 +186,16 @@ void Deletion() {
 }
 
 TEST_F(HostileDirectoryTest, NoPlantedNameMakesTheProgramWriteOutsideOrHang) {
-  const char* names[] = {"ACME.LOG", "TAVREL.DAT", "TAVREL.JNL", "TEMP.XXX", "TAVREL.XXX",
-                         "REPORT.RPT"};
+  const char* names[] = {"ACME.LOG", "TAVREL.DAT", "TAVREL.JNL",
+                         "TEMP.XXX", "TAVREL.XXX", "REPORT.RPT"};
   const std::pair<Plant, const char*> plants[] = {{Plant::kLinkOutside, "a link outside"},
                                                   {Plant::kDanglingLink, "a dangling link"},
                                                   {Plant::kFifo, "a pipe"},
                                                   {Plant::kDirectory, "a directory"}};
   const std::pair<void (*)(), const char*> steps[] = {{StartUp, "start-up"},
-                                                     {NewTransaction, "a new transaction"},
-                                                     {Report, "a report"},
-                                                     {Deletion, "a deletion"}};
+                                                      {NewTransaction, "a new transaction"},
+                                                      {Report, "a report"},
+                                                      {Deletion, "a deletion"}};
   for (const char* name : names) {
     for (const auto& [plant, plant_text] : plants) {
       for (const auto& [step, step_text] : steps) {
@@ -234,8 +234,8 @@ TEST_F(HostileDirectoryTest, StartUpNamesWhatItLeavesAlone) {
   fs::create_symlink(outside_, "TAVREL.XXX");
   ASSERT_EQ(mkfifo("TAVREL.JNL", 0600), 0);
   const store::Recovery r = store::RecoverInterruptedAction();
-  EXPECT_EQ(r.left_alone,
-            (std::vector<std::string>{"TAVREL.JNL is a pipe or a device", "TEMP.XXX is a directory"}));
+  EXPECT_EQ(r.left_alone, (std::vector<std::string>{"TAVREL.JNL is a pipe or a device",
+                                                    "TEMP.XXX is a directory"}));
   EXPECT_TRUE(r.journal_unusable);
   EXPECT_EQ(r.removed_copies, std::vector<std::string>{"TAVREL.XXX"});
   EXPECT_TRUE(fs::is_directory("TEMP.XXX"));

@@ -238,7 +238,8 @@ TEST_F(JournalTest, AnInterruptedRecoveryRunsAgain) {
   ASSERT_TRUE(stopped.count(kJournalName));
   ASSERT_TRUE(stopped.count("BB.LOG"));
   auto recover = [] { RecoverInterruptedAction(); };
-  const auto run = testing_support::StopAtEveryOperation(stop_the_commit, recover, stopped, before, 0);
+  const auto run =
+      testing_support::StopAtEveryOperation(stop_the_commit, recover, stopped, before, 0);
   EXPECT_GT(run.stop_points, 5);
   EXPECT_TRUE(run.damaged.empty());
   EXPECT_EQ(run.found_before, 0);  // never left half recovered
@@ -266,7 +267,8 @@ TEST_F(JournalTest, RecoveryOfJournalsAndCopies) {
   WriteBytes("TAVREL.XXX", std::vector<uint8_t>(135, ' '));
   WriteBytes("STRAY.LOG", LogBytesOf({1, 2}));
   r = RecoverInterruptedAction();
-  EXPECT_EQ(r.Line(), "The unfinished copy TEMP.XXX and TAVREL.XXX of an interrupted run was removed.");
+  EXPECT_EQ(r.Line(),
+            "The unfinished copy TEMP.XXX and TAVREL.XXX of an interrupted run was removed.");
   EXPECT_FALSE(host::FileExists("TEMP.XXX"));
   EXPECT_FALSE(host::FileExists("TAVREL.XXX"));
   EXPECT_TRUE(host::FileExists("STRAY.LOG"));
@@ -281,16 +283,16 @@ TEST_F(JournalTest, RecoveryOfJournalsAndCopies) {
 
 TEST_F(JournalTest, LogCountsThatDisagreeAreNamed) {
   TwoSecurities();
-  WriteStock(s, 3, Stock("GAMMA", "G", 0));   // no log file: 0 logs, agrees
-  WriteStock(s, 4, Stock("DELTA", "D", 2));   // no log file: disagrees
+  WriteStock(s, 3, Stock("GAMMA", "G", 0));     // no log file: 0 logs, agrees
+  WriteStock(s, 4, Stock("DELTA", "D", 2));     // no log file: disagrees
   WriteStock(s, 5, Stock("EPSILON", "..", 0));  // names no file
   s.stock_count = 5;
   WriteStock(s, 6, Stock("ZETA", "Z", 0));
   WriteStock(s, 7, Stock("ETA", "H", 0));
   s.stock_count = 7;
   std::filesystem::create_symlink("../OUTSIDE", "Z.LOG");  // a link is not followed
-  ASSERT_EQ(mkfifo("H.LOG", 0600), 0);                    // nor a pipe opened
-  WriteBytes("B.LOG", LogBytesOf({4, 5, 6}));  // 3 logs, the record says 2
+  ASSERT_EQ(mkfifo("H.LOG", 0600), 0);                     // nor a pipe opened
+  WriteBytes("B.LOG", LogBytesOf({4, 5, 6}));              // 3 logs, the record says 2
   const DataFileCheck check = CheckDataFiles(s);
   EXPECT_EQ(check.count_mismatches, (std::vector<std::string>{"BETA", "DELTA"}));
   EXPECT_EQ(check.unusable_logs,
@@ -304,8 +306,8 @@ TEST_F(JournalTest, OnlyLettersAndDigitsNameALogFile) {
   struct Case {
     const char* symbol;
     bool ok;
-  } cases[] = {{"IBM     ", true}, {"A1B2C3D4", true}, {"..      ", false},
-               {"        ", false}, {"A B     ", false}, {"ibm     ", false},
+  } cases[] = {{"IBM     ", true},  {"A1B2C3D4", true},    {"..      ", false},
+               {"        ", false}, {"A B     ", false},   {"ibm     ", false},
                {"A/B     ", false}, {"\x1b[2J   ", false}, {"A\nB     ", false},
                {"-       ", false}};
   for (const auto& c : cases) EXPECT_EQ(SymbolNamesAFile(c.symbol), c.ok) << c.symbol;
@@ -417,8 +419,9 @@ TEST_F(JournalTest, AJournalOnlyReachesTheDataFilesItCouldHaveWritten) {
     const Recovery r = RecoverInterruptedAction();
     EXPECT_FALSE(r.rolled_back);
     EXPECT_EQ(r.set_aside_as, set_aside[i]);
-    EXPECT_EQ(r.Line(), std::string("Interrupted change does not belong to these files: set aside as ") +
-                            set_aside[i] + ".");
+    EXPECT_EQ(r.Line(),
+              std::string("Interrupted change does not belong to these files: set aside as ") +
+                  set_aside[i] + ".");
     EXPECT_EQ(ReadBytes("A.LOG"), now);
     EXPECT_FALSE(host::FileExists(kJournalName));
     EXPECT_EQ(ReadBytes(set_aside[i]), journal);

@@ -1,7 +1,7 @@
 #include "support/crash_harness.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,9 +79,8 @@ CrashRun StopAtEveryOperation(const std::function<void()>& prepare,
       int status = 0;
       waitpid(child, &status, 0);
       completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      const bool stopped =
-          WIFEXITED(status) && (WEXITSTATUS(status) == host::kKilledStatus ||
-                                WEXITSTATUS(status) == host::kFatalExitStatus);
+      const bool stopped = WIFEXITED(status) && (WEXITSTATUS(status) == host::kKilledStatus ||
+                                                 WEXITSTATUS(status) == host::kFatalExitStatus);
       EXPECT_TRUE(completed || stopped) << "stop point " << nth << ": status " << status;
       if (!completed && !stopped) return run;
 
