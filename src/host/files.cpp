@@ -488,4 +488,34 @@ bool FileExists(const std::string& name) {
   return ::fstatat(Base(name), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+ReadOpen FileOpenToRead(File& f, const std::string& name, uint64_t& size) {
+  FileClose(f);
+  f.name = name;
+  size = 0;
+  if (Injected()) return ReadOpen::kFailed;
+  int fd;
+  do {
+    fd = ::openat(Base(name), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  } while (Interrupted(fd));
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadOpen::kMissing;
+    if (errno == ELOOP) return ReadOpen::kNotAFile;  // a symbolic link
+    return ReadOpen::kFailed;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ReadOpen::kFailed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadOpen::kNotAFile;
+  }
+  f.fd = fd;
+  size = uint64_t(st.st_size);
+  return ReadOpen::kOpened;
+}
+
 }  // namespace host

@@ -79,6 +79,13 @@ bool CanWrite(const std::string& name);
 // Whether anything stands under the name (a link counts, even a dangling one).
 bool FileExists(const std::string& name);
 
+// Opening for a run that only reads: an existing ordinary file, read only,
+// never created, never through a symbolic link, and never waiting on a FIFO
+// or a device (they are refused, not opened). size is the file's length.
+// On kFailed errno says why.
+enum class ReadOpen { kOpened, kMissing, kNotAFile, kFailed };
+ReadOpen FileOpenToRead(File& f, const std::string& name, uint64_t& size);
+
 // Fault injection for tests: the nth counted operation from now (1 = the
 // next one) fails with errno = err. 0 turns injection off. Counted are open,
 // read, write, append, size, sync, truncate, rename, remove and directory

@@ -44,8 +44,10 @@ int16_t CheckErasePath(const std::string& spec, std::string& expanded) {
   // The text must end in the wildcard, and so must its expansion, right
   // after a directory: "X*.RPT" would search one set of files and delete
   // another, and "*.RPTX" is not what the user meant.
-  if (!EndsWith(Upper(spec), "*.RPT")) status = -2;
-  else if (status == reports::kSpecAccepted && !EndsWith(expanded, "\\*.RPT")) status = -2;
+  if (!EndsWith(Upper(spec), "*.RPT"))
+    status = kPathNotRpt;
+  else if (status == reports::kSpecAccepted && !EndsWith(expanded, "\\*.RPT"))
+    status = kPattern;
   return status;
 }
 
@@ -101,9 +103,10 @@ void EraseReportFiles(Program& p) {
     console::Beep(c);
     console::CursorOff(c);
     console::SetNormalColours(c);
-    console::PrintAt(c, 15, 17,
-                     std::string(status == -2 ? "Path must end in *.RPT." : "Unacceptable Path.") +
-                         "  Hit any key and try again.");
+    const char* why = status == kPathNotRpt ? "Path must end in *.RPT."
+                      : status == kPattern  ? "Only *.RPT can be erased."
+                                            : "Unacceptable Path.";
+    console::PrintAt(c, 15, 17, std::string(why) + "  Hit any key and try again.");
     console::WaitKey(c);
     console::MoveCursor(c, 15, 17);
     console::BlankColumns(c, 17, 79);

@@ -101,7 +101,8 @@ ScheduleOutcome ScheduleDividends(const store::StockRecord& s, const std::array<
     day_reduced = true;
     day = length(month);
   }
-  const float amount = float(double(s.dividend_rate / float(number)) * s.shares_owned);
+  // The whole formula in double, stored in single precision at the end.
+  const float amount = float(double(s.dividend_rate) / double(number) * s.shares_owned);
   const store::Text<25>& company = s.company_name;
 
   switch (number) {

@@ -4,7 +4,8 @@
 // its length, case or characters (real data directories are called
 // "Documents" or "My Portfolio 2026"); what does not exist and the file name
 // are checked character by character (code page 437), put in capitals and
-// cut to 8 + 3. Drive and directory tests ask host/directory, which never
+// cut to 8 + 3, except that a long directory name is never cut onto a
+// directory that exists. Drive and directory tests ask host/directory, which never
 // needs to move the process's current directory to answer.
 #include "reports/extfspec.h"
 
@@ -133,6 +134,9 @@ void ExpandFileSpec(const std::string& spec, const std::string& default_extensio
         bool refused = false;
         const std::string part = short_form(component, refused);
         if (refused) return refuse();
+        // A long name that is not there is refused rather than cut onto
+        // the directory that has its first eight characters.
+        if (part.size() > 8 && existing(part.substr(0, 8), real)) return fail();
         expanded += part.substr(0, 8) + "\\";
       }
     }
@@ -176,7 +180,8 @@ void ExpandFileSpec(const std::string& spec, const std::string& default_extensio
     expanded += name + "." + extension;
     return;
   }
-  if (host::DirectoryExists(expanded + name)) {
+  // Only a name that was not cut can be the directory of that name.
+  if (work.size() <= 8 && host::DirectoryExists(expanded + name)) {
     expanded += name + "\\*.*";
     return;
   }

@@ -19,6 +19,7 @@
 #include "host/system.h"
 #include "host/terminal.h"
 #include "program.h"
+#include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 
@@ -40,6 +41,17 @@ int Fail(int status, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Options and commands run without a terminal and end here.
+  if (int status = 0; shell::RunCommandLine(argc, argv, stdout, stderr, status)) {
+    if (std::fflush(stdout) != 0 && status == shell::kCommandDone) {
+      std::fprintf(stderr, "tavrel: cannot write the output\n");
+      status = shell::kCommandCannotRun;
+    }
+    return status;
+  }
+  if (const std::string bad_today = host::TodaySettingError(); !bad_today.empty()) {
+    return Fail(2, bad_today);
+  }
   host::InstallSignalHandlers();
   auto program = std::make_unique<Program>();
   Program& p = *program;
@@ -92,7 +104,11 @@ int main(int argc, char** argv) {
     host::EnableScreenDump(p.con.host, dump);
   }
 
-  p.command_line = shell::NormaliseCommandLine(argc, argv);
+  // Words that are commands or options are not scanned for the switches.
+  std::vector<std::string> switch_words = shell::SwitchArguments(argc, argv);
+  std::vector<char*> switch_argv;
+  for (std::string& word : switch_words) switch_argv.push_back(word.data());
+  p.command_line = shell::NormaliseCommandLine(int(switch_argv.size()), switch_argv.data());
   if (shell::StartUp(p)) {
     shell::RunMainLoop(p);
     shell::ExitProgram(p);

@@ -546,6 +546,51 @@ TEST_F(TransactionFormTest, OversellRefusedOnlyInModeTwo) {
   }
 }
 
+// A negative number of shares is refused at the shares row for the four
+// types that carry shares, in every mode, and the row is typed again.
+TEST_F(TransactionFormTest, NegativeSharesRefused) {
+  struct Case {
+    int mode;
+    const char* type;
+  };
+  const Case cases[] = {
+      {kNewStockTransaction, "1"}, {kNewStockTransaction, "2"}, {kNewStockTransaction, "3"},
+      {kNewStockTransaction, "4"}, {kNewTransaction, "1"},      {kNewTransaction, "2"},
+      {kChangeTransaction, ""},
+  };
+  const std::string message = "The number of shares cannot be negative.";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.mode) + " type " + k.type);
+    Fresh();
+    AddSecurity(100, 1000, 10,
+                {Log(1, D(1, 1, 2020), 110, 10, 1100), Log(2, D(2, 1, 2020), 10, 12, 100)});
+    if (k.mode == kChangeTransaction) {
+      Push({Char('1'), kKeyEnter, Char('x')});  // log 1, a purchase
+      Enters(2);
+      for (int i = 0; i < 15; ++i) Push({kKeyDel});
+    } else {
+      if (k.mode == kNewTransaction) Push({kKeyEnter});
+      Field("03/01/2020");
+      Field(k.type);
+    }
+    Field("-10");
+    Push({Char('x')});  // the key the message waits for
+    Replace("5");
+    Push({kKeyEsc});
+    const size_t before = waits.size();
+    EnterTransaction(*p, k.mode);
+    EXPECT_TRUE(fake.keys.empty());
+    ASSERT_GT(waits.size(), before + 4);
+    const size_t shown = WaitShowing(21, 20, message, before);
+    EXPECT_EQ(fake.beeps, 1);
+    EXPECT_EQ(RowOf(waits[shown + 1]), 6);  // the shares again, message gone
+    EXPECT_NE(At(waits[shown + 1], 21, 20, Cells(message)), message);
+    EXPECT_EQ(RowOf(waits.back()), 7);  // 5 shares taken: on to the price
+    EXPECT_EQ(p->store.work_log_record.shares, 5.0);
+    EXPECT_EQ(Logs().size(), 2u);
+  }
+}
+
 TEST_F(TransactionFormTest, TypeCodesByMode) {
   struct Case {
     int mode;

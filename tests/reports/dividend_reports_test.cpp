@@ -86,9 +86,9 @@ class DividendReportsTest : public testing_support::ProgramTest {
     return out;
   }
   static std::string Eject() { return std::string(80, '_'); }
-  // After the 123 columns of the wide totals line the eject, written on the
-  // same line, runs past column 160 and goes on on the next line.
-  static std::string WideEject() { return std::string(37, '_') + "\r\n" + std::string(43, '_'); }
+  // After the wide totals line, which the report leaves open, the separator
+  // is still a line of its own.
+  static std::string WideEject() { return "\r\n" + Eject(); }
 };
 
 TEST_F(DividendReportsTest, SummaryCountsAndCategoryTotals) {

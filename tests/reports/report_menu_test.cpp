@@ -104,7 +104,7 @@ TEST_F(ReportMenuTest, ArrowsMoveTheBarRoundAndEnterChooses) {
       {1, {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown}, 1},
       {7, {kKeyUp, kKeyUp}, 4},
       {12, {kKeyDown, Char('x'), kKeyUp, kKeyUp}, 5},
-      {12, {Char('3'), Char('5')}, 1},  // digits do not choose
+      {12, {Char('0'), Char('6'), Char('9')}, 1},  // no item of that number
       {17, {kKeyUp}, 2},
       {17, {kKeyDown, kKeyDown}, 1},
   };
@@ -116,6 +116,28 @@ TEST_F(ReportMenuTest, ArrowsMoveTheBarRoundAndEnterChooses) {
     EXPECT_FALSE(p->con.keys.abort);
     EXPECT_EQ(p->menu_choice, c.choice);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), "") << "row " << row;
+  }
+}
+
+TEST_F(ReportMenuTest, AnItemsNumberChoosesIt) {
+  struct Case {
+    int first_item;
+    Keys keys;  // the last one chooses
+    int choice;
+  };
+  const Case cases[] = {
+      {1, {Char('6')}, 6},
+      {7, {kKeyDown, kKeyDown, Char('1')}, 1},  // wherever the bar is
+      {12, {Char('7'), Char('5')}, 5},          // 7 is past the last item
+      {17, {Char('3'), Char('2')}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "menu " << c.first_item << ", choice " << c.choice);
+    PushKeys(c.keys);
+    ShowReportMenu(*p, c.first_item);
+    EXPECT_FALSE(p->con.keys.abort);
+    EXPECT_EQ(p->menu_choice, c.choice);
+    EXPECT_EQ(Row(3), "");  // the screen is cleared for the report
   }
 }
 
