@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "console/dates.h"
 #include "console/format.h"
 #include "console/screen.h"
 #include "console/window.h"
@@ -61,6 +62,22 @@ class BoxWriter {
 // Two chevrons pointing in at the text from each side (code page 437).
 std::string Chevrons(std::string_view text) {
   return std::string("\xAF\xAF") + std::string(text) + "\xAE\xAE";
+}
+
+std::string TwoDigits(int n) {
+  return {char('0' + n / 10), char('0' + n % 10)};
+}
+
+// Which century a two-digit year falls in, from the window CheckDate reads
+// them by (it moves with today's year).
+void TwoDigitYearLines(BoxWriter& b, int today_year) {
+  const int last = console::LastTwoDigitYear(today_year);
+  if (last >= 2000 && last < 2099) {
+    b.At(22, 14, "Two digit years from 00-" + TwoDigits(last % 100) + " will be 21st century.");
+    b.At(23, 14, "Two digit years from " + TwoDigits(last % 100 + 1) + "-99 will be 20th century.");
+  } else {
+    b.At(22, 14, "Two digit years are the 100 years up to " + std::to_string(last) + ".");
+  }
 }
 
 void DrawTopicText(Program& p, int topic) {
@@ -215,9 +232,8 @@ void DrawTopicText(Program& p, int topic) {
       break;
     case 16:
       b.Colour(hl).At(20, 9, "You may enter a date as MM/DD/YY or as MM/DD/YYYY.");
-      b.Colour(n).At(21, 14, "Acceptable dates are from 1/2/1900 to 12/31/2027.");
-      b.At(22, 14, "Two digit years from 00-27 will be 21st century.");
-      b.At(23, 14, "Two digit years from 28-99 will be 20th century.");
+      b.Colour(n).At(21, 14, "Acceptable dates are from 1/2/1900 to 11/08/2072.");
+      TwoDigitYearLines(b, c.editor.today_year);
       b.Colour(hl).At(24, 6,
                       Chevrons(std::string(" You must enter a valid date ") +
                                "and transaction in order to proceed. "));

@@ -43,7 +43,7 @@ Switches ParseSwitches(std::string_view command_line) {
 
 bool TodayIsAfterTheLastDate(std::string_view today) {
   // "MM-DD-YYYY" as a YYYYMMDD key, compared as text like every date key.
-  return console::DateKey(today) > "20271231";
+  return console::DateKey(today) > console::DateKey(console::kLastDateText);
 }
 
 namespace {
@@ -77,8 +77,9 @@ void FirstTitleScreen(Program& p) {
   PrintAt(c, 25, 15, "Hit ESCAPE to abort.  Hit any other key to begin.");
 }
 
-// From 2028 on no new date can be stored (a packed date ends with 2027). The
-// second title screen says so, once a run; everything else goes on working.
+// After 11/08/2072 no new date can be stored (the last day a packed date
+// holds). The second title screen says so, once a run; everything else goes
+// on working.
 void LastDateNotice(Program& p) {
   auto& c = p.con;
   const auto& col = c.screen.colours;
@@ -86,9 +87,9 @@ void LastDateNotice(Program& p) {
     PrintAt(c, row, 40 - int(text.size()) / 2, text);
   };
   SetColours(c, col.status);
-  centred(10, "The data files hold dates up to 12/31/2027, and today is later.");
+  centred(10, "The data files hold dates up to 11/08/2072, and today is later.");
   SetNormalColours(c);
-  centred(12, "No transaction or price can be recorded past 12/31/2027;");
+  centred(12, "No transaction or price can be recorded past 11/08/2072;");
   centred(13, "displays, reports and deletions work as before.");
 }
 
@@ -230,6 +231,7 @@ bool StartUp(Program& p) {
 
   p.store.stock_list_stale = true;
   state::FillTables(p.tables);
+  c.editor.today_year = console::YearOfToday(p.tables.today);
   c.screen.colours =
       !sw.bw && console::IsColourScreen(c) ? console::ColourSet() : console::MonochromeSet();
   // Both sets share these two.

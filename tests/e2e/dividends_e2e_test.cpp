@@ -58,7 +58,7 @@ TEST_F(DividendsEndToEnd, SummaryScreenAndListingByDate) {
   t.Keys("Down Down Enter");
   ASSERT_TRUE(t.WaitFor("TOTAL OF ALL DIVIDENDS:")) << t.last();
   const std::string screen = t.last();
-  EXPECT_NE(screen.find("01/02/1900 TO 12/31/2027"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("01/02/1900 TO 11/08/2072"), std::string::npos) << screen;
   EXPECT_NE(screen.find("MEDIUM TERM CAPITAL GAINS:"), std::string::npos) << screen;
   EXPECT_NE(screen.find("$17.50"), std::string::npos) << screen;
   EXPECT_NE(screen.find("$10.00"), std::string::npos) << screen;
@@ -85,7 +85,7 @@ TEST_F(DividendsEndToEnd, SummaryScreenAndListingByDate) {
   const std::string report(bytes.begin(), bytes.end());
   EXPECT_EQ(report,
             "\r\n"
-            "             CASH DIVIDENDS RECEIVED FROM 01/02/1900 TO 12/31/2027\r\n"
+            "             CASH DIVIDENDS RECEIVED FROM 01/02/1900 TO 11/08/2072\r\n"
             "\r\n"
             "       COMPANY                 DATE              AMOUNT          CUMULATIVE\r\n"
             "\r\n"

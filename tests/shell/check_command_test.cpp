@@ -95,6 +95,29 @@ TEST_F(CheckTest, CleanPortfolioPassesAndNothingIsWritten) {
   EXPECT_EQ(quiet.out, "");
 }
 
+// Dates from 2028 on (day numbers, packed lower than 2027) are dates, and
+// in date order after those of 2027.
+TEST_F(CheckTest, DatesTo2072AreDatesInDateOrder) {
+  std::filesystem::current_path(dir());
+  bench::PortfolioShape shape{4, 40, 5};
+  shape.last_year = 2072;
+  bench::GeneratePortfolio(".", shape);
+  const auto r = RunCommandIn(shell::RunCheck, {});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "4 securities and 160 logs checked: no problems found\n");
+  // A log of 12/31/2027 after one from 2028 on is out of order.
+  const store::StockRecord s = ReadStock(1);
+  std::vector<uint8_t> bytes = ReadBytes(s.LogFileName());
+  store::LogRecord l;
+  store::Decode(bytes.data() + bytes.size() - store::LogRecord::kSize, l);
+  ASSERT_GE(l.date.Year(), 2028);
+  AppendLog(1, PriceLessLog(store::kEnterData, store::PackedDate::Pack(2027, 12, 31)));
+  const auto late = RunCommandIn(shell::RunCheck, {});
+  EXPECT_EQ(late.status, 1);
+  EXPECT_NE(late.out.find("log 41: dated 12/31/2027, before log 40"), std::string::npos)
+      << late.out;
+}
+
 TEST_F(CheckTest, EachDamageIsOneProblemNamingTheSecurityAndTheFile) {
   struct Case {
     const char* name;
@@ -135,9 +158,9 @@ TEST_F(CheckTest, EachDamageIsOneProblemNamingTheSecurityAndTheFile) {
       {"unknown type", [] { AppendLog(1, PriceLessLog(9, store::PackedDate::Pack(2026, 12, 31))); },
        "S1.LOG: record 1 \"COMPANY 000001 INC\" (S1): ", "log 13: unknown type 9"},
       {"not a date",
-       [] { AppendLog(1, PriceLessLog(store::kEnterData, store::PackedDate::Pack(2026, 13, 1))); },
+       [] { AppendLog(1, PriceLessLog(store::kEnterData, store::PackedDate::Pack(2026, 2, 30))); },
        "S1.LOG: record 1 \"COMPANY 000001 INC\" (S1): ",
-       "log 13: the date 13/01/2026 is not a date"},
+       "log 13: the date 02/30/2026 is not a date"},
       {"date order",
        [] { AppendLog(4, PriceLessLog(store::kEnterData, store::PackedDate::Pack(1900, 1, 2))); },
        "S4.LOG: record 4 \"COMPANY 000004 INC\" (S4): ", "log 13: dated 01/02/1900, before log 12"},
