@@ -2,6 +2,7 @@
 
 #include "shell/check_command.h"
 #include "shell/export_command.h"
+#include "shell/report_commands.h"
 #include "shell/startup.h"
 
 namespace shell {
@@ -32,9 +33,15 @@ int RunHelp(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
 const std::vector<CommandEntry>& Commands() {
   static const std::vector<CommandEntry> table = {
       {"check", "check [--quiet]", "check every data file; write nothing", RunCheck},
-      {"export", "export csv|holdings|ledger",
-       "every log as CSV, one CSV row per security, or a ledger journal, on stdout", RunExport},
+      {"export", "export csv", "every log as CSV, on stdout", RunExport},
+      {"export", "export holdings", "one CSV row per security, on stdout", RunExport},
+      {"export", "export ledger", "a journal for ledger or hledger, on stdout", RunExport},
       {"help", "help", "print this text", RunHelp},
+      {"report", "report tax YEAR [--csv]", "the year-end tax worksheet", RunReportCommand},
+      {"report", "report tax --from D --to D [--csv]", "the same over dates MM/DD/YYYY",
+       RunReportCommand},
+      {"report", "report dividends YEAR [--csv]", "dividends expected against received",
+       RunReportCommand},
   };
   return table;
 }

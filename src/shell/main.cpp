@@ -1,8 +1,10 @@
 // TAVREL's entry point: chooses where the keys come from (the terminal or a
 // keystroke script), keeps a second TAVREL out of the directory, and runs
 // start-up, the main loop and the exit sequence.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "console/keyboard.h"
 #include "host/fatal.h"
+#include "host/files.h"
 #include "host/script.h"
 #include "host/signals.h"
 #include "host/system.h"
@@ -28,8 +31,10 @@ void CloseDataFiles() {
   if (g_program) store::CloseAll(g_program->store);
 }
 
+// Control bytes of the message (a script's, a file name's) are shown as
+// \xHH, as the fatal messages show them.
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "TAVREL: %s\n", message.c_str());
+  std::fprintf(stderr, "TAVREL: %s\n", host::VisibleText(message).c_str());
   return status;
 }
 
@@ -70,7 +75,24 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  if (!host::LockDataDirectory(error)) return Fail(1, error);
+  // Every data file is reached through this one opening of the directory.
+  if (!host::OpenDataDirectory()) {
+    return Fail(1, std::string("cannot open the current directory: ") + std::strerror(errno));
+  }
+  // Records the user cannot change (a backup, another user's directory, a
+  // file system mounted read-only) are opened for reading, and such a run
+  // shares the directory with other readers.
+  if (!host::CanWrite(".")) {
+    p.store.read_only = true;
+    p.store.read_only_reason = "this directory cannot be written";
+  } else if (host::FileExists(store::kStockFileName) && !host::CanWrite(store::kStockFileName)) {
+    p.store.read_only = true;
+    p.store.read_only_reason = "TAVREL.DAT cannot be written";
+  }
+  if (!host::LockDataDirectory(
+          error, p.store.read_only ? host::LockMode::kShared : host::LockMode::kExclusive)) {
+    return Fail(1, error);
+  }
 
   host::AtShutdown(CloseDataFiles);
   if (!script || !*script) {

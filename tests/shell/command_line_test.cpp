@@ -59,7 +59,7 @@ TEST_F(CommandLineTest, OptionsAnswerWithoutATerminalAndCreateNothing) {
     const char* err;  // expected in stderr, one line ("" : stderr empty)
   } cases[] = {
       {"--help", 0, "Usage: tavrel [BW] [HP] [IBM]", ""},
-      {"help", 0, "export csv|holdings|ledger", ""},
+      {"help", 0, "export holdings", ""},
       {"BW --help", 0, "TAVREL_LPT1", ""},
       {"--version", 0, shell::kReleaseLine, ""},
       {"--bw", 2, "", "unknown option \"--bw\" (see tavrel --help)"},
@@ -86,6 +86,12 @@ TEST_F(CommandLineTest, OptionsAnswerWithoutATerminalAndCreateNothing) {
       EXPECT_EQ(r.err, "");
     }
     EXPECT_TRUE(DirectoryIsEmpty());
+  }
+  // The usage fits an 80-column terminal.
+  const Result h = RunProgram("--help");
+  size_t start = 0;
+  for (size_t end; (end = h.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 79u) << h.out.substr(start, end - start);
   }
   // The version is one line.
   const Result v = RunProgram("--version");
