@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/update.h"
+#include "book/update.h"
 #include "generate.h"
 #include "host/files.h"
 #include "maintenance/delete_transaction.h"

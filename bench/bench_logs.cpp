@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/update.h"
+#include "book/update.h"
 #include "host/files.h"
 #include "maintenance/delete_transaction.h"
 #include "program.h"

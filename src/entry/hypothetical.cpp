@@ -13,8 +13,8 @@
 #include "console/picklist.h"
 #include "console/screen.h"
 #include "console/window.h"
-#include "entry/calc.h"
-#include "entry/help.h"
+#include "book/calc.h"
+#include "dialogs/help.h"
 #include "program.h"
 
 namespace entry {

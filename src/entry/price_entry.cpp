@@ -7,9 +7,9 @@
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/window.h"
-#include "entry/calc.h"
-#include "entry/help.h"
-#include "entry/update.h"
+#include "book/calc.h"
+#include "dialogs/help.h"
+#include "book/update.h"
 #include "program.h"
 
 namespace entry {

@@ -18,10 +18,10 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/window.h"
-#include "entry/calc.h"
+#include "book/calc.h"
 #include "entry/confirm.h"
-#include "entry/help.h"
-#include "entry/update.h"
+#include "dialogs/help.h"
+#include "book/update.h"
 #include "program.h"
 
 namespace entry {

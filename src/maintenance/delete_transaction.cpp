@@ -5,7 +5,7 @@
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/window.h"
-#include "entry/update.h"
+#include "book/update.h"
 #include "maintenance/warnings.h"
 #include "program.h"
 

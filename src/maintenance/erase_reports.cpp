@@ -10,9 +10,9 @@
 #include "host/cp437.h"
 #include "host/directory.h"
 #include "program.h"
-#include "reports/extfspec.h"
-#include "reports/report_output.h"
-#include "reports/path_field.h"
+#include "dialogs/extfspec.h"
+#include "dialogs/report_output.h"
+#include "dialogs/path_field.h"
 
 namespace maintenance {
 namespace {

@@ -10,7 +10,7 @@
 #include "console/window.h"
 #include "maintenance/warnings.h"
 #include "program.h"
-#include "reports/report_menu.h"
+#include "dialogs/date_range.h"
 
 namespace maintenance {
 namespace {

@@ -18,7 +18,7 @@
 #include "program.h"
 #include "reports/expected_dividends.h"
 #include "reports/printer_select.h"
-#include "reports/report_menu.h"
+#include "dialogs/date_range.h"
 #include "reports/report_writer.h"
 #include "reports/sort.h"
 #include "store/log_reader.h"

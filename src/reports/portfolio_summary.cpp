@@ -13,11 +13,11 @@
 #include "console/keyboard.h"
 #include "console/text.h"
 #include "console/window.h"
-#include "entry/calc.h"
-#include "entry/help.h"
+#include "book/calc.h"
+#include "dialogs/help.h"
 #include "program.h"
 #include "reports/portfolio_list.h"
-#include "reports/report_menu.h"
+#include "dialogs/date_range.h"
 #include "store/log_reader.h"
 
 namespace reports {

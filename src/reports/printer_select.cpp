@@ -14,9 +14,9 @@
 #include "host/cp437.h"
 #include "host/directory.h"
 #include "host/printer.h"
-#include "reports/extfspec.h"
-#include "reports/report_output.h"
-#include "reports/path_field.h"
+#include "dialogs/extfspec.h"
+#include "dialogs/report_output.h"
+#include "dialogs/path_field.h"
 
 namespace reports {
 namespace {

@@ -22,7 +22,7 @@
 #include "console/window.h"
 #include "program.h"
 #include "reports/printer_select.h"
-#include "reports/report_menu.h"
+#include "dialogs/date_range.h"
 #include "reports/report_writer.h"
 #include "reports/sort.h"
 #include "store/log_reader.h"

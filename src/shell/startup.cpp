@@ -9,7 +9,7 @@
 #include "console/window.h"
 #include "host/files.h"
 #include "reports/printer_select.h"
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 
 namespace shell {
 

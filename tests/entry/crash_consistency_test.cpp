@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "entry/define_stock.h"
-#include "entry/update.h"
+#include "book/update.h"
 #include "maintenance/delete_transaction.h"
 #include "support/crash_harness.h"
 #include "support/program_fixture.h"

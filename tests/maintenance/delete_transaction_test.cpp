@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/update.h"
+#include "book/update.h"
 #include "host/fatal.h"
 #include "host/files.h"
 #include "support/crash_harness.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 #include "support/program_fixture.h"
 
 namespace reports {

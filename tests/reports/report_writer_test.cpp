@@ -11,7 +11,7 @@
 #include <string>
 
 #include "host/files.h"
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 #include "support/program_fixture.h"
 
 namespace reports {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "program.h"
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 #include "store/records.h"
 #include "support/program_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "entry/calc.h"
+#include "book/calc.h"
 
 #include <gtest/gtest.h>
 

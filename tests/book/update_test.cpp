@@ -1,4 +1,4 @@
-#include "entry/update.h"
+#include "book/update.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "entry/calc.h"
+#include "book/calc.h"
 #include "support/program_fixture.h"
 
 namespace entry {

@@ -1,7 +1,7 @@
 // The help topics. Each topic is a straight sequence of texts at fixed
 // places in three colours: the prompt colour (hl), the normal text colour (n)
 // and the status colour (w); a colour stays until the next one is named.
-#include "entry/help.h"
+#include "dialogs/help.h"
 
 #include <array>
 #include <string>

@@ -3,7 +3,7 @@
 // texts from it, so they read right for any today, also one past the last
 // year the data files can hold, and only their conversion to packed dates has
 // to care about that limit (PresetBound).
-#include "reports/report_menu.h"
+#include "dialogs/date_range.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "reports/path_field.h"
+#include "dialogs/path_field.h"
 
 #include "console/edit.h"
 #include "console/text.h"

@@ -6,7 +6,7 @@
 // are checked character by character (code page 437), put in capitals and
 // cut to 8 + 3. Drive and directory tests ask host/directory, which never
 // needs to move the process's current directory to answer.
-#include "reports/extfspec.h"
+#include "dialogs/extfspec.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The main record follows its logs incrementally: one added or removed log
 // changes the figures by that log alone, and a new log is moved to its date
 // place by shifting only the later records up by one.
-#include "entry/update.h"
+#include "book/update.h"
 
 #include <cfloat>
 #include <cmath>

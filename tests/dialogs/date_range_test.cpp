@@ -1,6 +1,6 @@
 // The report menus, the date-range screen with its presets, fiscal toggle and
 // free entry, and the sort prompt, driven by queued keys.
-#include "reports/report_menu.h"
+#include "dialogs/date_range.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "entry/calc.h"
+#include "book/calc.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/window.h"
-#include "entry/help.h"
+#include "dialogs/help.h"
 #include "program.h"
 
 namespace entry {

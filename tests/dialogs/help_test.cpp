@@ -1,7 +1,7 @@
 // The help box: its frame and title, topics without text or title, the live
 // figures of the current security and of the transaction being entered, and
 // the cursor left where it was.
-#include "entry/help.h"
+#include "dialogs/help.h"
 
 #include <gtest/gtest.h>
 
