@@ -13,7 +13,7 @@
 
 #include "host/directory.h"
 
-namespace reports {
+namespace dialogs {
 namespace {
 
 // The characters a file specification may not hold.
@@ -184,4 +184,4 @@ void ExpandFileSpec(const std::string& spec, const std::string& default_extensio
   expanded += name + "." + extension;
 }
 
-}  // namespace reports
+}  // namespace dialogs

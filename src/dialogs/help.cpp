@@ -11,7 +11,7 @@
 #include "console/window.h"
 #include "program.h"
 
-namespace entry {
+namespace dialogs {
 
 namespace {
 
@@ -247,4 +247,4 @@ void ShowHelpTopic(Program& p, int topic) {
   console::MoveCursor(c, row, col);
 }
 
-}  // namespace entry
+}  // namespace dialogs

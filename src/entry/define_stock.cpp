@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "book/calc.h"
 #include "console/dates.h"
 #include "console/edit.h"
 #include "console/format.h"
@@ -20,9 +21,8 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/window.h"
-#include "book/calc.h"
-#include "entry/confirm.h"
 #include "dialogs/help.h"
+#include "entry/confirm.h"
 #include "host/fatal.h"
 #include "host/files.h"
 #include "program.h"
@@ -155,7 +155,7 @@ bool EditFormField(Form& f, int row) {
       return true;
 
     case 8:
-      ShowHelpTopic(f.p, 10);
+      dialogs::ShowHelpTopic(f.p, 10);
       for (;;) {
         if (!EditInput(f, row)) return false;
         console::UpperCase(text);
@@ -173,7 +173,7 @@ bool EditFormField(Form& f, int row) {
         ShowSymbolRefusal(c, refusal);
         text.clear();
       }
-      ShowHelpTopic(f.p, 9);
+      dialogs::ShowHelpTopic(f.p, 9);
       return true;
 
     case 9:
@@ -192,12 +192,12 @@ bool EditFormField(Form& f, int row) {
 
     case 11:
       if (!EditInput(f, row)) return false;
-      r.dividend_rate = float(ValueOfText(text));
+      r.dividend_rate = float(book::ValueOfText(text));
       return true;
 
     case 12: {
       if (!EditInput(f, row)) return false;
-      const double n = std::clamp(std::round(ValueOfText(text)), -32768.0, 32767.0);
+      const double n = std::clamp(std::round(book::ValueOfText(text)), -32768.0, 32767.0);
       r.dividends_per_year = int16_t(n);
       return true;
     }
@@ -337,7 +337,7 @@ Confirmation Confirm(Form& f) {
   }
   if (answer == Confirmation::kReEdit) {
     DrawAllDoneBox(c);
-    ShowHelpTopic(f.p, 9);
+    dialogs::ShowHelpTopic(f.p, 9);
   }
   return answer;
 }
@@ -405,7 +405,7 @@ void DefineStock(Program& p, int mode) {
     console::PrintAt(c, row, 5, FieldOf(row).label);
     console::PrintAt(c, row, kValueCol, f.TextOf(row));
   }
-  ShowHelpTopic(p, 9);
+  dialogs::ShowHelpTopic(p, 9);
   DrawAllDoneBox(c);
 
   int row = kFirstRow;

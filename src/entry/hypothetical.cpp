@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "book/calc.h"
 #include "console/edit.h"
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/picklist.h"
 #include "console/screen.h"
 #include "console/window.h"
-#include "book/calc.h"
 #include "dialogs/help.h"
 #include "program.h"
 
@@ -78,7 +78,7 @@ void Figure(console::Console& c, int row, int col, std::string_view picture, dou
 
 void ShowHelp(Desk& d, int topic) {
   d.help_rows = console::SaveRect(d.p.con, 19, 1, 25, 79);
-  ShowHelpTopic(d.p, topic);
+  dialogs::ShowHelpTopic(d.p, topic);
 }
 
 void RemoveHelp(Desk& d) {
@@ -176,7 +176,7 @@ Step SharesStep(Desk& d) {
       log.shares = owned;
       console::PrintAt(c, kSharesRow, kInputCol, console::FormatNumber(kSharesPicture, owned));
     } else {
-      log.shares = ValueOfText(d.shares_text);
+      log.shares = book::ValueOfText(d.shares_text);
     }
     if (d.sell && log.shares > owned) {
       console::Beep(c);
@@ -196,7 +196,7 @@ Step SharesStep(Desk& d) {
 
 Step PriceStep(Desk& d) {
   if (!Edit(d, kPriceRow, d.price_text, kAmountWidth)) return kQuit;
-  d.p.store.work_log_record.price = ValueOfText(d.price_text);
+  d.p.store.work_log_record.price = book::ValueOfText(d.price_text);
   PlainInput(d, kPriceRow, kAmountWidth);
   return WentUp(d) ? kShares : kCommission;
 }
@@ -204,7 +204,7 @@ Step PriceStep(Desk& d) {
 Step CommissionStep(Desk& d) {
   store::LogRecord& log = d.p.store.work_log_record;
   if (!Edit(d, kCommissionRow, d.commission_text, kCostWidth)) return kQuit;
-  log.commission = float(ValueOfText(d.commission_text));
+  log.commission = float(book::ValueOfText(d.commission_text));
   log.other_costs = 0;
   PlainInput(d, kCommissionRow, kCostWidth);
   if (WentUp(d)) return kPrice;
@@ -232,7 +232,7 @@ Offer OfferBasis(Desk& d, const std::string& shown, double proposal) {
   }
   std::string text = shown;
   if (!Edit(d, kBasisRow, text, kAmountWidth)) return Offer::kQuit;
-  log.basis = ValueOfText(text);
+  log.basis = book::ValueOfText(text);
   PlainInput(d, kBasisRow, kAmountWidth);
   return WentUp(d) ? Offer::kUp : Offer::kTyped;
 }
@@ -257,7 +257,8 @@ Step BuyBasisStep(Desk& d) {
   const store::StockRecord& r = d.p.store.current_stock_record;
   const double proposal = log.commission + log.price * log.shares;
   ShowHelp(d, 4);
-  const Offer offer = OfferBasis(d, console::FormatNumber(kAmountPicture, proposal), proposal);
+  const Offer offer =
+      OfferBasis(d, console::FormatNumber(book::kAmountPicture, proposal), proposal);
   RemoveHelp(d);
   if (offer == Offer::kQuit) return kQuit;
   d.new_shares = r.shares_owned + log.shares;
@@ -277,7 +278,7 @@ Step ProfitLossStep(Desk& d) {
   Blank(c, kProfitRow, kInputLabelCol, 79);
   Blank(c, kProceedsRow, kInputLabelCol, 79);
   console::PrintAt(c, kProfitRow, kInputLabelCol, "Profit/Loss:");
-  console::PrintAt(c, kProfitRow, kInputCol, console::FormatNumber(kAmountPicture, profit));
+  console::PrintAt(c, kProfitRow, kInputCol, console::FormatNumber(book::kAmountPicture, profit));
   console::Paint(c, kProfitRow, kInputCol, kProfitRow, kInputCol + kAmountWidth - 1,
                  c.screen.colours.highlight);
   ShowHelp(d, 6);
@@ -303,8 +304,9 @@ Step ProfitLossStep(Desk& d) {
                      "(" + console::FormatNumber("######.##_%", 100 * profit / log.basis) + ")");
   }
   console::PrintAt(c, kProceedsRow, kInputLabelCol, "Proceeds of Sale:");
-  console::PrintAt(c, kProceedsRow, kInputCol,
-                   console::FormatNumber(kAmountPicture, log.shares * log.price - log.commission));
+  console::PrintAt(
+      c, kProceedsRow, kInputCol,
+      console::FormatNumber(book::kAmountPicture, log.shares * log.price - log.commission));
   return kAfter;
 }
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "book/update.h"
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/window.h"
-#include "book/update.h"
 #include "maintenance/warnings.h"
 #include "program.h"
 
@@ -60,17 +60,10 @@ bool ConfirmDeletion(Program& p) {
 void DeleteTransaction(Program& p, int mode) {
   store::StoreState& s = p.store;
   if (s.current_log_number < 1 || s.current_log_number > s.log_count) return;
-  const bool interactive = mode == 0;
+  const bool interactive = mode == kDeleteAskingFirst;
   if (interactive && !ConfirmDeletion(p)) return;
 
-  // The shorter log file and the main record that follows it are one change
-  // on disk (inside a caller's action, part of that one). The log count is
-  // the new file's.
-  store::BeginAction(s);
-  store::RebuildLogFileWithout(s, s.current_log_number);
-  entry::UpdateStockFromLog(p, -1);
-  entry::RefreshLatestPrice(p);
-  store::CommitAction(s);
+  book::DeleteLog(p);
 
   if (!interactive) return;
   console::Console& c = p.con;

@@ -7,12 +7,12 @@
 #include "console/keyboard.h"
 #include "console/text.h"
 #include "console/window.h"
+#include "dialogs/extfspec.h"
+#include "dialogs/path_field.h"
+#include "dialogs/report_output.h"
 #include "host/cp437.h"
 #include "host/directory.h"
 #include "program.h"
-#include "dialogs/extfspec.h"
-#include "dialogs/report_output.h"
-#include "dialogs/path_field.h"
 
 namespace maintenance {
 namespace {
@@ -39,13 +39,15 @@ std::string Upper(std::string s) {
 }  // namespace
 
 int16_t CheckErasePath(const std::string& spec, std::string& expanded) {
-  int16_t status = reports::kSpecAccepted;
-  reports::ExpandFileSpec(spec, "RPT", expanded, status);
+  int16_t status = dialogs::kSpecAccepted;
+  dialogs::ExpandFileSpec(spec, "RPT", expanded, status);
   // The text must end in the wildcard, and so must its expansion, right
   // after a directory: "X*.RPT" would search one set of files and delete
   // another, and "*.RPTX" is not what the user meant.
-  if (!EndsWith(Upper(spec), "*.RPT")) status = -2;
-  else if (status == reports::kSpecAccepted && !EndsWith(expanded, "\\*.RPT")) status = -2;
+  if (!EndsWith(Upper(spec), "*.RPT"))
+    status = -2;
+  else if (status == dialogs::kSpecAccepted && !EndsWith(expanded, "\\*.RPT"))
+    status = -2;
   return status;
 }
 
@@ -90,11 +92,11 @@ void EraseReportFiles(Program& p) {
     console::PrintAt(c, 9, 21, "Hit ENTER to accept or edit as needed.");
     std::string default_spec;
     int16_t status = 0;
-    reports::ExpandFileSpec("*", "RPT", default_spec, status);
+    dialogs::ExpandFileSpec("*", "RPT", default_spec, status);
     std::string spec = default_spec;
     c.editor.field_row = 7;
     c.editor.field_col = 11;
-    reports::EditPath(c, spec, kSpecWidth);
+    dialogs::EditPath(c, spec, kSpecWidth);
     if (c.keys.abort) return;
     status = CheckErasePath(spec, expanded);
     if (status == 0) break;

@@ -8,9 +8,9 @@
 #include "console/keyboard.h"
 #include "console/picklist.h"
 #include "console/window.h"
+#include "dialogs/date_range.h"
 #include "maintenance/warnings.h"
 #include "program.h"
-#include "dialogs/date_range.h"
 
 namespace maintenance {
 namespace {
@@ -185,7 +185,7 @@ void MultipleDelete(Program& p) {
     if (c.keys.abort) return;
     c.screen.window_title = std::string("TRANSACTION") + " DELETION DATES";
   }
-  reports::SelectDateRange(p);
+  dialogs::SelectDateRange(p);
   if (c.keys.abort) return;
   const std::string start_key = p.selection.range_start_key;
   const std::string end_key = p.selection.range_end_key;

@@ -15,10 +15,11 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/window.h"
+#include "dialogs/date_range.h"
 #include "program.h"
 #include "reports/expected_dividends.h"
 #include "reports/printer_select.h"
-#include "dialogs/date_range.h"
+#include "reports/report_menu.h"
 #include "reports/report_writer.h"
 #include "reports/sort.h"
 #include "store/log_reader.h"
@@ -352,7 +353,7 @@ void DividendReports(Program& p) {
   if (item < kSummary || item > kExpected) return;
   if (item != kExpected) {
     c.screen.window_title = std::string("DIVIDEND") + " REPORT DATES";
-    SelectDateRange(p);
+    dialogs::SelectDateRange(p);
     if (c.keys.abort) return;
   } else {
     c.screen.window_title = "EXPECTED DIVIDEND REPORT OPTION";

@@ -11,7 +11,7 @@
 #include "console/window.h"
 #include "reports/printed_files.h"
 #include "reports/printer_select.h"
-#include "dialogs/date_range.h"
+#include "reports/report_menu.h"
 #include "reports/report_writer.h"
 #include "store/log_reader.h"
 

@@ -11,12 +11,12 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/window.h"
+#include "dialogs/extfspec.h"
+#include "dialogs/path_field.h"
+#include "dialogs/report_output.h"
 #include "host/cp437.h"
 #include "host/directory.h"
 #include "host/printer.h"
-#include "dialogs/extfspec.h"
-#include "dialogs/report_output.h"
-#include "dialogs/path_field.h"
 
 namespace reports {
 namespace {
@@ -42,8 +42,8 @@ void ShowReportFileFailure(Program& p, const std::string& spec, const std::strin
   ShowFrame(c, 2);
   SetNormalColours(c);
   PrintAt(c, 8, 10, "The report file cannot be opened:");
-  PrintAt(c, 9, 12, ShownPath(spec, 64));
-  PrintAt(c, 11, 10, ShownPath(reason, 66));
+  PrintAt(c, 9, 12, dialogs::ShownPath(spec, 64));
+  PrintAt(c, 11, 10, dialogs::ShownPath(reason, 66));
   PrintAt(c, 13, 10, "Nothing is printed.  Another file can be chosen with Select Printer.");
   Prompt(c, 18, 29, "Hit any key to continue.");
   Beep(c);
@@ -97,12 +97,12 @@ bool ChooseReportFile(Program& p) {
   if (r.report_abort) return true;
 
   MoveCursor(c, 18, 25);
-  if (status == kSpecAccepted) {
+  if (status == dialogs::kSpecAccepted) {
     SetColours(c, c.screen.colours.prompt);
     WriteText(c, "All printing will now be done to:");
     SetNormalColours(c);
     const std::string& spec = r.expanded_file_spec;
-    const std::string shown = ShownPath(spec, 78);
+    const std::string shown = dialogs::ShownPath(spec, 78);
     PrintAt(c, 20, std::max(2, 41 - int(shown.size()) / 2), shown);
     WaitKey(c);
     if (c.keys.abort) {
@@ -123,7 +123,7 @@ bool ChooseReportFile(Program& p) {
       BlankColumns(c, 2, 79);
     }
     PrintAt(c, 18, 25, "That file cannot be opened for printing:");
-    error = ShownPath(error, 76);
+    error = dialogs::ShownPath(error, 76);
     PrintAt(c, 19, 41 - int(error.size()) / 2, error);
   } else {
     WriteText(
@@ -151,7 +151,7 @@ void ListReportFiles(Program& p) {
   }
   const size_t shown = std::min<size_t>(names.size(), 24);
   for (size_t i = 0; i < shown; ++i) {
-    std::string field = ShownPath(names[i], 12);
+    std::string field = dialogs::ShownPath(names[i], 12);
     field.resize(12, ' ');
     PrintAt(c, 19 + int(i / 4), 12 + 15 * int(i % 4), field);
   }
@@ -287,23 +287,23 @@ void EnterFileName(Program& p, int16_t& note_row) {
 
   c.editor.field_row = 15;
   c.editor.field_col = 9;
-  EditPath(c, r.report_file_name, 64);
+  dialogs::EditPath(c, r.report_file_name, 64);
   if (c.keys.abort) {
     r.report_abort = true;
     return;
   }
 
   CursorOff(c);
-  int16_t status = kSpecAccepted;
-  ExpandFileSpec(r.report_file_name, extension, r.expanded_file_spec, status);
+  int16_t status = dialogs::kSpecAccepted;
+  dialogs::ExpandFileSpec(r.report_file_name, extension, r.expanded_file_spec, status);
   const std::string& expanded = r.expanded_file_spec;
-  if (expanded.find_first_of("*?") != std::string::npos) status = kSpecUnacceptable;
+  if (expanded.find_first_of("*?") != std::string::npos) status = dialogs::kSpecUnacceptable;
   if (r.documentation_mode) {
     if (!EndsWith(expanded, "TAVREL.DOC")) status = -15;
-    if (status == kSpecAccepted) r.documentation_file_spec = expanded;
+    if (status == dialogs::kSpecAccepted) r.documentation_file_spec = expanded;
   } else {
-    if (status == kSpecAccepted && !EndsWith(expanded, ".RPT")) status = -10;
-    if (status == kSpecAccepted) r.report_file_name = expanded;
+    if (status == dialogs::kSpecAccepted && !EndsWith(expanded, ".RPT")) status = -10;
+    if (status == dialogs::kSpecAccepted) r.report_file_name = expanded;
   }
   note_row = status;
 }

@@ -20,9 +20,10 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/window.h"
+#include "dialogs/date_range.h"
 #include "program.h"
 #include "reports/printer_select.h"
-#include "dialogs/date_range.h"
+#include "reports/report_menu.h"
 #include "reports/report_writer.h"
 #include "reports/sort.h"
 #include "store/log_reader.h"
@@ -433,7 +434,7 @@ void TransactionReports(Program& p) {
 
   c.screen.window_title = "TRANSACTION";
   c.screen.window_title += " REPORT DATES";
-  SelectDateRange(p);
+  dialogs::SelectDateRange(p);
   if (c.keys.abort) return;
 
   if (run.item == kSummary) {

@@ -106,7 +106,7 @@ void DeleteOneTransaction(Program& p) {
   PickLog(p, "DELETE");
   if (p.con.keys.abort || p.store.current_log_number == 0) return;
   store::ReadLog(p.store, p.store.current_log_number, p.store.current_log_record);
-  maintenance::DeleteTransaction(p, 0);
+  maintenance::DeleteTransaction(p, maintenance::kDeleteAskingFirst);
 }
 
 // Choices 11 and 12: new transactions for a security (12 defines it first);

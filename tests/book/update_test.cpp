@@ -9,7 +9,7 @@
 #include "book/calc.h"
 #include "support/program_fixture.h"
 
-namespace entry {
+namespace book {
 namespace {
 
 using store::LogRecord;
@@ -273,4 +273,4 @@ TEST_F(UpdateTest, RemovingTheLatestPriceFallsBackToTheLastRemainingPrice) {
 }
 
 }  // namespace
-}  // namespace entry
+}  // namespace book

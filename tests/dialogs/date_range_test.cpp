@@ -11,9 +11,13 @@
 #include "console/dates.h"
 #include "console/screen.h"
 #include "program.h"
+#include "reports/report_menu.h"
 #include "support/program_fixture.h"
 
-namespace reports {
+namespace dialogs {
+using reports::ReportSelection;
+using reports::ShowReportMenu;
+using reports::ShowSortPrompt;
 namespace {
 
 using testing_support::Char;
@@ -488,4 +492,4 @@ TEST_F(ReportMenuTest, SortPromptIsDrawnWithoutWaiting) {
 }
 
 }  // namespace
-}  // namespace reports
+}  // namespace dialogs

@@ -14,7 +14,7 @@
 
 #include "host/directory.h"
 
-namespace reports {
+namespace dialogs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -182,7 +182,7 @@ TEST_F(ExpandFileSpecTest, ExistingDirectoriesAreKeptWhole) {
       {"..\\Documents\\MY REPORT.RPT", "RPT", "", -1},
       {"..\\NoSuchLongDirectory\\R.RPT", "RPT", "{root}\\NOSUCHLO\\R.RPT", 2},
       {"..\\No Such Dir\\R.RPT", "RPT", "", -1},
-      {"..\\notes file.txt\\R.RPT", "RPT", "", -1},  // a file, not a directory
+      {"..\\notes file.txt\\R.RPT", "RPT", "", -1},          // a file, not a directory
       {"..\\DOC*\\R.RPT", "RPT", "{root}\\DOC*\\R.RPT", 2},  // no wildcards in directories
       {"Q:\\Documents\\R.RPT", "RPT", "Q:\\DOCUMENT\\R.RPT", 1},
   };
@@ -223,4 +223,4 @@ TEST_F(ExpandFileSpecTest, TheCurrentDirectoryAsDefaultIsAlwaysAccepted) {
 }
 
 }  // namespace
-}  // namespace reports
+}  // namespace dialogs

@@ -10,7 +10,7 @@
 #include "console/screen.h"
 #include "support/program_fixture.h"
 
-namespace entry {
+namespace dialogs {
 namespace {
 
 using testing_support::ProgramTest;
@@ -101,4 +101,4 @@ TEST_F(HelpTest, LiveFiguresAtTheirColumns) {
 }
 
 }  // namespace
-}  // namespace entry
+}  // namespace dialogs
