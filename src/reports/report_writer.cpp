@@ -8,6 +8,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/window.h"
+#include "dialogs/report_output.h"
 
 namespace reports {
 namespace {
