@@ -172,16 +172,6 @@ ReportWriter& ReportWriter::PrintScreen(const host::ScreenImage& image) {
   return *this;
 }
 
-bool ReportWriter::NewPage() {
-  line_counter = 6;
-  ++page_number;
-  if (!ToPrinter()) return false;
-  NormalPitch().EndLine();
-  PageEject().EndLine();
-  Text(37, "PAGE").Integer(page_number).EndLine();
-  return true;
-}
-
 // The report ends here: the user is told what failed and why; the data
 // files were never part of the output, so they are as they were.
 void ReportWriter::Fail(const std::string& reason) {
