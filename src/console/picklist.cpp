@@ -60,7 +60,8 @@ std::string LogListLine(int32_t number, const store::LogRecord& r) {
   // Each figure has the room up to a blank after the item before it.
   const int shares_from = 23 + int(type.size()) + 1;
   if (r.shares != 0)
-    PutEndingAt(line, 38, FitPicture("#########.####", r.shares, size_t(38 - shares_from + 1), true));
+    PutEndingAt(line, 38,
+                FitPicture("#########.####", r.shares, size_t(38 - shares_from + 1), true));
   // A sale always shows its price, $0.00 included: a sale at no price is
   // worth seeing.
   if (r.price != 0 || r.type == store::kSell)
@@ -81,7 +82,7 @@ void SetReverseColours(Console& c) {
 
 void ShowNoLogs(Console& c, const store::StockRecord& r) {
   ClearScreen(c);
-  ShowFrame(c, 2);
+  ShowFrame(c, console::kWarningFrame);
   const int len = int(r.company_name.Trimmed().size());
   PrintAt(c, 12, 40 - HalfRoundedEven(len + 12), "NO LOGS FOR " + r.company_name.Str());
   PrintAt(c, 14, 29, "Hit any key to continue.");
@@ -92,7 +93,7 @@ void ShowNoLogs(Console& c, const store::StockRecord& r) {
 // its "n OF count" counter while they are built. Each log passes through the
 // current log record.
 void BuildLogLines(Console& c, store::StoreState& s, PickListState& lists) {
-  ShowTaskNotice(c, 101);
+  ShowTaskNotice(c, console::kTaskInProcess);
   PrintAt(c, 15, 40, "OF" + IntegerText(s.log_count));
   lists.log_lines.clear();
   lists.log_lines.reserve(size_t(std::max(s.log_count, 0)));

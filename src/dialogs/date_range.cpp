@@ -152,7 +152,7 @@ void SelectDateRange(Program& p) {
   Console& c = p.con;
   const console::ColourSettings& col = c.screen.colours;
   c.keys.abort = false;
-  console::ShowFrame(c, 1);  // titled with the caller's window title
+  console::ShowFrame(c, console::kFullScreenFrame);  // titled with the caller's window title
   const Presets calendar_presets = MakePresets(p.tables.today, true);
   const Presets fiscal_presets = MakePresets(p.tables.today, false);
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "host/cp437.h"
 #include "host/directory.h"
 
 namespace dialogs {
@@ -22,10 +23,6 @@ bool Refused(unsigned char ch) {
   if (ch >= 156 && ch <= 159) return true;
   if (ch >= 166) return true;
   return std::string_view("+,[]|;<=>\"").find(char(ch)) != std::string_view::npos;
-}
-
-char Upper(char ch) {
-  return (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
 }
 
 // The directory of an expanded path that ends in "\" (the path without it).
@@ -53,7 +50,7 @@ void ExpandFileSpec(const std::string& spec, const std::string& default_extensio
   std::string extension = default_extension;
   if (!extension.empty() && extension[0] == '.') extension.erase(0, 1);
   extension = extension.substr(0, 3);
-  for (char& ch : extension) ch = Upper(ch);
+  for (char& ch : extension) ch = host::UpperAscii(ch);
 
   if (const size_t nul = work.find('\0'); nul != std::string::npos) work.erase(nul);
   if (work.empty()) return fail();
@@ -67,7 +64,7 @@ void ExpandFileSpec(const std::string& spec, const std::string& default_extensio
     refused = false;
     for (char& ch : part) {
       if (Refused(static_cast<unsigned char>(ch))) refused = true;
-      ch = Upper(ch);
+      ch = host::UpperAscii(ch);
     }
     return part;
   };

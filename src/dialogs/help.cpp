@@ -8,6 +8,7 @@
 
 #include "console/format.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/window.h"
 #include "program.h"
 
@@ -57,11 +58,6 @@ class BoxWriter {
  private:
   console::Console& c_;
 };
-
-// Two chevrons pointing in at the text from each side (code page 437).
-std::string Chevrons(std::string_view text) {
-  return std::string("\xAF\xAF") + std::string(text) + "\xAE\xAE";
-}
 
 void DrawTopicText(Program& p, int topic) {
   console::Console& c = p.con;
@@ -183,7 +179,8 @@ void DrawTopicText(Program& p, int topic) {
       b.At(22, 4, "will reject symbols with spaces or")
           .Then(" odd characters, duplicate symbols, and");
       b.At(23, 4, "symbols that are unacceptable to DOS as file names.");
-      b.Colour(hl).At(24, 13, Chevrons("You must enter a valid symbol in order to proceed."));
+      b.Colour(hl).At(24, 13,
+                      console::Chevrons("You must enter a valid symbol in order to proceed."));
       break;
     case 11:
       break;  // the box alone
@@ -219,8 +216,8 @@ void DrawTopicText(Program& p, int topic) {
       b.At(22, 14, "Two digit years from 00-27 will be 21st century.");
       b.At(23, 14, "Two digit years from 28-99 will be 20th century.");
       b.Colour(hl).At(24, 6,
-                      Chevrons(std::string(" You must enter a valid date ") +
-                               "and transaction in order to proceed. "));
+                      console::Chevrons(std::string(" You must enter a valid date ") +
+                                        "and transaction in order to proceed. "));
       break;
     default:
       break;

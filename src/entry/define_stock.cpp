@@ -68,11 +68,6 @@ struct Form {
   std::string& TextOf(int row) { return text[size_t(row - kFirstRow)]; }
 };
 
-// Two chevrons pointing in at the text from each side (code page 437).
-std::string Chevrons(std::string_view text) {
-  return std::string("\xAF\xAF") + std::string(text) + "\xAE\xAE";
-}
-
 void DrawAllDoneBox(console::Console& c) {
   console::DrawWindow(c, 17, 35, 17, 44, 1, c.screen.colours.normal);
   console::PrintIn(c, c.screen.colours.normal, 17, 36, "ALL DONE");
@@ -145,7 +140,7 @@ bool EditFormField(Form& f, int row) {
   switch (row) {
     case 7:
       console::PrintIn(c, col.prompt, 24, 13,
-                       Chevrons("You must enter a stock name in order to proceed."));
+                       console::Chevrons("You must enter a stock name in order to proceed."));
       for (;;) {
         if (!EditInput(f, row)) return false;
         if (!text.empty()) break;
@@ -348,7 +343,7 @@ void ShowStockFileFull(Program& p) {
   console::Console& c = p.con;
   const console::ColourSettings& col = c.screen.colours;
   c.screen.window_title = "CREATING A NEW STOCK FILE";
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   console::DrawWindow(c, 11, 13, 12, 68, 2, col.normal);
   console::Beep(c);
   console::PrintIn(c, col.prompt, 11, 14,
@@ -399,7 +394,7 @@ void DefineStock(Program& p, int mode) {
 
   c.screen.window_title =
       std::string(mode == kChangeStock ? "CHANGING A MAIN" : "CREATING A NEW") + " STOCK FILE";
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   console::PrintIn(c, c.screen.colours.prompt, 3, 21, "Only the first two items are mandatory.");
   for (int row = kFirstRow; row < kAllDoneRow; ++row) {
     console::PrintAt(c, row, 5, FieldOf(row).label);

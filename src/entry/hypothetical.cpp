@@ -48,7 +48,7 @@ constexpr double kHypotheticalZeroBand = double(0.01f);
 // New shares at or below this leave no holding: basis 0.
 constexpr double kNoSharesLeft = double(0.00001f);
 
-constexpr int16_t kKeyUp = -host::kScanUp;
+using console::kKeyUp;
 
 // The steps of the input; kAfter shows the AFTER column, kQuit returns.
 enum Step { kShares = 1, kPrice, kCommission, kSaleBasis, kBuyBasis, kProfitLoss, kAfter, kQuit };
@@ -113,7 +113,7 @@ void DrawBefore(Desk& d) {
   const store::StockRecord& r = d.p.store.current_stock_record;
   console::SetNormalColours(c);
   c.screen.window_title = "HYPOTHETICAL TRANSACTION";
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   console::SetColours(c, col.prompt);
   console::PrintAt(c, 3, kLabelCol, r.company_name.Trimmed());
   console::PrintAt(c, 3, 41, "BEFORE");

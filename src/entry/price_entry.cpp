@@ -19,7 +19,7 @@ using console::Console;
 
 void Introduction(Console& c) {
   c.screen.window_title = "PERMANENT PRICE ENTRY";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 6, 10, "You will be prompted to enter a new price for each stock.");
   console::PrintAt(c, 7, 10, "A PERMANENT log with that price will be added to each file.");
@@ -194,7 +194,7 @@ void EnterPermanentPrices(Program& p) {
 
   console::SetNormalColours(c);
   console::ClearScreen(c);
-  console::DrawWindow(c, 12, 22, 12, 59, 1, -c.screen.colours.normal);
+  console::DrawWindow(c, 12, 22, 12, 59, 1, console::Growing(c.screen.colours.normal));
   console::SetNormalColours(c);
   console::PrintAt(c, 12, 24, std::string("All done.  ") + "Hit any key to continue.");
   console::WaitKey(c);

@@ -51,9 +51,9 @@ constexpr int kAmountWidth = 15;  // shares, price, basis, profit/loss
 constexpr int kCostWidth = 7;     // commission and other costs
 constexpr std::string_view kSharesPicture = "#########.####";
 
-constexpr int16_t kKeyTab = 9;
-constexpr int16_t kKeyUp = -host::kScanUp;
-constexpr int16_t kKeyDown = -host::kScanDown;
+using console::kKeyDown;
+using console::kKeyTab;
+using console::kKeyUp;
 
 struct Form {
   Form(Program& program, int form_mode) : p(program), mode(form_mode) {}
@@ -74,7 +74,8 @@ struct Form {
 
 enum class Ending { kRecord, kNotRecorded, kQuit };
 
-bool IsSale(int type) {
+// SELL and DISPOSE: the shares leave the holding.
+bool TakesSharesOut(int type) {
   return type == store::kSell || type == store::kDispose;
 }
 
@@ -155,7 +156,7 @@ void DrawForm(Form& f, const std::string& title) {
   const store::LogRecord& r = f.p.store.work_log_record;
   console::SetNormalColours(c);
   c.screen.window_title = title;
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   const std::string name(f.p.store.current_stock_record.company_name.Trimmed());
   console::PrintAt(c, 2, 40 - int(name.size()) / 2, name);
   DrawAllDoneBox(c);
@@ -340,7 +341,7 @@ int SharesRow(Form& f) {
   const store::StockRecord& stock = f.p.store.current_stock_record;
   ShowHelp(f, 9);
   if (r.type >= store::kBuy && r.type <= store::kDispose) {
-    const bool sale = IsSale(r.type);
+    const bool sale = TakesSharesOut(r.type);
     if (sale && f.mode != kChangeTransaction)
       console::PrintAt(c, 24, 20, book::SharesOwnedHint(stock));
     for (;;) {
@@ -446,7 +447,7 @@ int BasisRow(Form& f) {
     return r.type == store::kIncreaseBasis || r.type == store::kReduceBasis ? kPriceRow
                                                                             : kOtherCostsRow;
   if (f.exit_key == kKeyTab) return kBasisRow;
-  return IsSale(r.type) ? kProfitRow : kCertificateRow;
+  return TakesSharesOut(r.type) ? kProfitRow : kCertificateRow;
 }
 
 int ProfitRow(Form& f) {
@@ -495,7 +496,7 @@ int CertificateRow(Form& f) {
   if (!EditInput(f, kCertificateRow, 26, console::kEditText)) return kFormEnds;
   r.certificate_number.Set(f.text[kCertificateRow]);
   if (f.exit_key != kKeyUp) return kNotesRow;
-  if (IsSale(r.type)) return kProfitRow;
+  if (TakesSharesOut(r.type)) return kProfitRow;
   return r.type == store::kEnterData ? kPriceRow : kBasisRow;
 }
 
@@ -618,7 +619,7 @@ void ShowLogFileFull(Form& f) {
   const console::ColourSettings& col = c.screen.colours;
   console::SetNormalColours(c);
   c.screen.window_title = "ENTERING A NEW TRANSACTION";
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   const std::string name(f.p.store.current_stock_record.company_name.Trimmed());
   console::PrintAt(c, 2, 40 - int(name.size()) / 2, name);
   console::DrawWindow(c, 11, 10, 12, 71, 2, col.normal);
@@ -737,7 +738,7 @@ void ShowCaution(Program& p) {
   console::SetNormalColours(c);
   console::ClearScreen(c);
   c.screen.window_title = "CAUTION ON LOG CHANGES";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   static constexpr const char* kLines[] = {
       "The main stock file will be updated to reflect changes made in",

@@ -19,21 +19,10 @@ namespace {
 
 constexpr int kSpecWidth = 60;
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // The one file operation of an erase: the named file of the directory,
 // only when it is an ordinary file there.
 bool EraseOne(const std::string& directory, const std::string& name) {
   return host::DeleteOrdinaryFile(directory, name);
-}
-
-std::string Upper(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-  return s;
 }
 
 }  // namespace
@@ -44,9 +33,9 @@ int16_t CheckErasePath(const std::string& spec, std::string& expanded) {
   // The text must end in the wildcard, and so must its expansion, right
   // after a directory: "X*.RPT" would search one set of files and delete
   // another, and "*.RPTX" is not what the user meant.
-  if (!EndsWith(Upper(spec), "*.RPT"))
+  if (!console::EndsWith(console::UpperCased(spec), "*.RPT"))
     status = -2;
-  else if (status == dialogs::kSpecAccepted && !EndsWith(expanded, "\\*.RPT"))
+  else if (status == dialogs::kSpecAccepted && !console::EndsWith(expanded, "\\*.RPT"))
     status = -2;
   return status;
 }
@@ -80,7 +69,7 @@ void EraseReportFiles(Program& p) {
   console::SetNormalColours(c);
   console::ClearScreen(c);
   c.screen.window_title = "You may erase old report files (.RPT) here";
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   console::PrintIn(c, colours.prompt, 24, 32, "Hit ESCAPE to ABORT");
 
   std::string expanded;

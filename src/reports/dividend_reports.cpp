@@ -43,8 +43,7 @@ bool InRange(const ReportSelection& sel, store::PackedDate d) {
 
 // Reads security n into the current stock record and opens its log file.
 void SelectSecurity(store::StoreState& st, int32_t n) {
-  st.current_stock_number = n;
-  store::ReadStock(st, n, st.current_stock_record);
+  store::SelectStock(st, n);
   store::OpenLogFile(st);
 }
 
@@ -80,7 +79,7 @@ bool EscapeWaiting(Console& c) {
 // Item 1: the summary screen.
 void ShowDividendSummary(Program& p) {
   Console& c = p.con;
-  console::ShowTaskNotice(c, 101);
+  console::ShowTaskNotice(c, console::kTaskInProcess);
   std::array<double, 5> totals{};
   int64_t dividends = 0;
   int64_t paying = 0;
@@ -94,7 +93,7 @@ void ShowDividendSummary(Program& p) {
 
   const console::ColourSettings& col = c.screen.colours;
   console::ClearScreen(c);
-  console::DrawWindow(c, 3, 15, 21, 66, 1, -col.normal);
+  console::DrawWindow(c, 3, 15, 21, 66, 1, console::Growing(col.normal));
   console::CursorOff(c);
   console::SetColours(c, col.prompt);
   console::PrintAt(c, 4, 27, "CASH DIVIDENDS RECEIVED FROM");
@@ -355,7 +354,7 @@ void DividendReports(Program& p) {
     if (c.keys.abort) return;
   } else {
     c.screen.window_title = "EXPECTED DIVIDEND REPORT OPTION";
-    console::ShowFrame(c, 1);
+    console::ShowFrame(c, console::kFullScreenFrame);
   }
   if (item == kListing || item == kExpected) {
     ShowSortPrompt(p);

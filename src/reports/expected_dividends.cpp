@@ -190,13 +190,13 @@ void ContinueAfterMessage(Console& c) {
   console::FlushKeys(c);
   console::WaitKey(c);
   c.keys.abort = false;
-  console::ShowTaskNotice(c, 102);
+  console::ShowTaskNotice(c, console::kTaskInProcessPrinting);
 }
 
 void ShowInconsistency(Console& c, const store::StockRecord& s) {
   c.screen.window_title = "WHOOPS";
   console::Beep(c);
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 7, 16, "There is an inconsistency here.  This stock is");
   console::PrintAt(c, 8, 16, "missing some dividend data.  For this report, the");
@@ -218,7 +218,7 @@ void ShowInconsistency(Console& c, const store::StockRecord& s) {
 
 void ShowNonExistentDate(Console& c, const store::StockRecord& s) {
   c.screen.window_title = "WHOOPS";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::Beep(c);
   console::SetNormalColours(c);
   console::PrintAt(c, 6, 15, "A dividend is due on a non-existent date.  The");
@@ -238,7 +238,7 @@ void ShowNonExistentDate(Console& c, const store::StockRecord& s) {
 
 void ShowUnsupportedFrequency(Console& c, const store::StockRecord& s) {
   c.screen.window_title = "I'M CONFUSED";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::Beep(c);
   console::SetNormalColours(c);
   static constexpr const char* kLines[] = {

@@ -32,11 +32,6 @@ constexpr PageLayout kHistoryPages = {
 };
 constexpr const char* kPageSuffix = "   PAGE";
 
-void ReadStockAt(Program& p, int32_t n) {
-  p.store.current_stock_number = n;
-  store::ReadStock(p.store, n, p.store.current_stock_record);
-}
-
 }  // namespace
 
 void PrintHistory(Program& p) {
@@ -104,21 +99,21 @@ void HistoryReports(Program& p) {
     console::PickStock(c, p.store, p.lists, "REPORT");
     if (c.keys.abort) return;
     if (CheckPrinterReady(p)) return;
-    console::ShowTaskNotice(c, 101);
-    ReadStockAt(p, p.store.current_stock_number);
+    console::ShowTaskNotice(c, console::kTaskInProcess);
+    store::SelectStock(p.store, p.store.current_stock_number);
     PrintHistory(p);
     return;
   }
 
   if (CheckPrinterReady(p)) return;
-  console::ShowTaskNotice(c, 102);
+  console::ShowTaskNotice(c, console::kTaskInProcessPrinting);
   const int32_t count = p.store.stock_count;
   ShowPrintingCounter(p, count);
   ReportWriter w(p);  // one print job for the whole portfolio
   for (int32_t k = 1; k <= count; ++k) {
     ShowPrintingNumber(p, k);
     if (w.ShouldStop()) return;
-    ReadStockAt(p, k);
+    store::SelectStock(p.store, k);
     PrintHistory(p);
   }
 }

@@ -45,7 +45,7 @@ constexpr const char* kPercent = "######.##_%";
 void Sorry(Console& c) {
   const console::ColourSettings& col = c.screen.colours;
   c.screen.window_title = "SORRY";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::PrintIn(c, col.prompt, 5, 30, "EXPANDED PORTFOLIO LIST");
   console::SetNormalColours(c);
   console::PrintAt(c, 8, 14, "This report can only be printed to a DOS file because");

@@ -98,7 +98,7 @@ bool TemporaryPrices(Program& p, Summary& sum) {
   store::StoreState& s = p.store;
   const console::ColourSettings& col = c.screen.colours;
   c.screen.window_title = "TEMPORARY PRICE ENTRY";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   static constexpr const char* kAdvisory[] = {
       "You've requested a portfolio summary using temporary prices.",
@@ -170,7 +170,7 @@ bool AnyDate(Program& p, Summary& sum) {
   store::StoreState& s = p.store;
   const console::ColourSettings& col = c.screen.colours;
   c.screen.window_title = "PORTFOLIO SUMMARY:  ANY DATE";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 7, 10, "Calculate the value of the CURRENT portfolio using past file");
   console::PrintAt(c, 8, 10, "prices.  The calculation uses the latest price ON OR AFTER a");
@@ -194,7 +194,7 @@ bool AnyDate(Program& p, Summary& sum) {
   } while (!check.valid);
   const std::string key = console::DateKey(check.normalized);
 
-  console::ShowTaskNotice(c, 101);
+  console::ShowTaskNotice(c, console::kTaskInProcess);
   for (int32_t n = 1; n <= s.stock_count; ++n) {
     store::ReadStock(s, n, s.current_stock_record);
     AddSecurity(sum.totals, s.current_stock_record, PriceOnDate(p, key));
@@ -264,7 +264,7 @@ void ShowSummary(Program& p, const Summary& sum) {
   console::SetNormalColours(c);
   console::ClearScreen(c);
   console::DrawWindow(c, 4, 9, 19, 72, 2, col.normal);
-  console::DrawWindow(c, 5, 11, 18, 70, 1, -col.normal);
+  console::DrawWindow(c, 5, 11, 18, 70, 1, console::Growing(col.normal));
   console::SetNormalColours(c);
   console::CursorOff(c);
   console::PrintAt(c, 5, 20, "PORTFOLIO SUMMARY:  " + sum.label);
@@ -308,7 +308,7 @@ void ShowChartItem(Program& p) {
 void DrawChart(Program& p) {
   Console& c = p.con;
   c.screen.window_title = "PORTFOLIO COMPARISON CHART";
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 3, 9, "DESCRIPTION");
   console::PrintAt(c, 3, 33, "TOTAL VALUE");

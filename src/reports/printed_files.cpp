@@ -40,20 +40,6 @@ void NameAndSymbol(ReportWriter& w, const store::StockRecord& r) {
   w.Text(66, "(").Text(r.symbol.Trimmed()).Text(")");
 }
 
-// The holding term of a sale as its log list line shows it.
-std::string_view TermWord(char letter) {
-  switch (letter) {
-    case 'L':
-      return "LONG";
-    case 'M':
-      return "MEDIUM";
-    case 'S':
-      return "SHORT";
-    default:
-      return "?????";
-  }
-}
-
 // The kind of a cash dividend; "?" for a letter the entry form never writes.
 std::string_view DividendKind(char letter) {
   return store::CategoryName(store::kCashDividend, letter);
@@ -101,7 +87,7 @@ void PrintLog(ReportWriter& w, int32_t j, const store::LogRecord& l) {
 
   if (type == store::kSell) {
     const double proceeds = l.shares * l.price - double(l.commission) - double(l.other_costs);
-    w.Text(32, TermWord(l.category.bytes[0])).Text(" TERM");
+    w.Text(32, store::SaleTermWord(l.category.bytes[0])).Text(" TERM");
     w.Text(54, "SALE PROCEEDS=").FormatNumber(kMoney, proceeds);
     w.Text(103, "PROFIT/LOSS=").FormatNumber(kMoney, l.profit_or_dividend);
   }

@@ -23,11 +23,6 @@ namespace {
 
 using namespace console;
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 void Prompt(Console& c, int row, int col, const std::string& text) {
   SetColours(c, c.screen.colours.prompt);
   PrintAt(c, row, col, text);
@@ -39,7 +34,7 @@ void Prompt(Console& c, int row, int col, const std::string& text) {
 void ShowReportFileFailure(Program& p, const std::string& spec, const std::string& reason) {
   Console& c = p.con;
   c.screen.window_title = "REPORT FILE";
-  ShowFrame(c, 2);
+  ShowFrame(c, console::kWarningFrame);
   SetNormalColours(c);
   PrintAt(c, 8, 10, "The report file cannot be opened:");
   PrintAt(c, 9, 12, dialogs::ShownPath(spec, 64));
@@ -202,7 +197,7 @@ bool CheckPrinterReady(Program& p) {
     FlushKeys(c);
     if (host::ReadPrinterStatus(1)) return false;
     c.screen.window_title = "WARNING!";
-    ShowFrame(c, 2);
+    ShowFrame(c, console::kWarningFrame);
     SetNormalColours(c);
     PrintAt(c, 8, 12, "If you are using printer LPT1, the printer is NOT on!");
     PrintAt(c, 9, 12, "If you are not using LPT1, you may override this printer");
@@ -221,7 +216,7 @@ bool CheckPrinterReady(Program& p) {
   }
 
   c.screen.window_title = "LAST CHANCE";
-  ShowFrame(c, 2);
+  ShowFrame(c, console::kWarningFrame);
   SetNormalColours(c);
   PrintAt(c, 12, 22, "Are you SURE that the printer is on?");
   Prompt(c, 14, 15, "Hit ESCAPE to ABORT.  Hit any other key to print.");
@@ -261,7 +256,7 @@ bool EnterReportTitle(Program& p) {
   console::UpperCase(r.report_title);
 
   if (CheckPrinterReady(p)) return true;
-  ShowTaskNotice(c, 102);
+  ShowTaskNotice(c, console::kTaskInProcessPrinting);
   return false;
 }
 

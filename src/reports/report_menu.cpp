@@ -58,7 +58,7 @@ void ShowReportMenu(Program& p, int first_item) {
 
   console::ClearScreen(c);
   c.screen.window_title = std::string(menu->family) + " REPORT MENU";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetColours(c, col.prompt);
   console::PrintAt(c, 19, 17, "Use cursor keys to highlight and then hit ENTER.");
   console::PrintAt(c, 23, 32, "Hit ESCAPE to ABORT");

@@ -191,7 +191,7 @@ void ReportWriter::Fail(const std::string& reason) {
   std::string why = reason.empty() ? "the output was refused" : reason;
   if (why[0] >= 'a' && why[0] <= 'z') why[0] = char(why[0] - 'a' + 'A');
   c.screen.window_title = "PRINTING STOPPED";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 8, 10,
                    printer ? "The report could not be written to the printer:"

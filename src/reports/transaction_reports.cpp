@@ -81,25 +81,14 @@ struct Run {
   std::vector<size_t> first_listed;
 };
 
+// A sale in the sense of the listings: a SELL, the one type with proceeds
+// and a profit or loss.
 bool IsSale(int type) {
   return type == store::kSell;
 }
 
 double Proceeds(const ListedLog& l) {
   return l.shares * l.price - double(l.commission) - double(l.other_costs);
-}
-
-std::string_view TermWord(char letter) {
-  switch (letter) {
-    case 'L':
-      return "LONG";
-    case 'S':
-      return "SHORT";
-    case 'M':
-      return "MEDIUM";
-    default:
-      return "?????";
-  }
 }
 
 // The "YYYYMMDD" date key of a log's date, as DateKey gives it for the
@@ -239,7 +228,7 @@ class Listing {
     if (run_.item == kTransactionsByDateOrCompany)
       w_.Text(29, p_.tables.type_names[size_t(l.type)]);
     else
-      w_.Text(29, TermWord(l.category)).Text(" TERM");
+      w_.Text(29, store::SaleTermWord(l.category)).Text(" TERM");
     w_.Text(44, console::FormatDate(l.date));
     if (l.shares != 0) w_.Number(55, kQuantity, l.shares);
     if (l.price > 0 || (l.price == 0 && IsSale(l.type))) w_.Number(69, kQuantity, l.price);
@@ -442,7 +431,7 @@ void TransactionReports(Program& p) {
   if (c.keys.abort) return;
 
   if (run.item == kSummary) {
-    console::ShowTaskNotice(c, 101);
+    console::ShowTaskNotice(c, console::kTaskInProcess);
     Collect(p, run);
     SummaryScreen(p, run);
     return;
