@@ -16,7 +16,7 @@
 namespace reports {
 
 void SortByValue(std::vector<ValueEntry>& table) {
-  // Entry k of the procedure is table[k - 1].
+  // The shell sort counts its entries from 1: entry k is table[k - 1].
   const int64_t count = int64_t(table.size());
   int64_t gap = count;
   while (gap > 1) {

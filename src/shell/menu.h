@@ -21,7 +21,8 @@ struct MenuBar {
 extern const MenuBar kMenus[kMenuCount];
 inline constexpr const char* kMenuInitials = "DEOPCDQ";
 
-// Title column X(k) and left column B(k) of the pull-down text of menu k.
+// The column of the title of menu k in the bar, and the left column of the
+// text of its pull-down list.
 int TitleColumn(int k);
 int BoxColumn(int k);
 // The text of item i (1-based) of menu k; item 34 names the current printer.

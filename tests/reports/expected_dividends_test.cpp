@@ -233,10 +233,11 @@ TEST(ExpectedDividendSchedule, DamagedAndPartialFields) {
   EXPECT_EQ(both.outcome, ScheduleOutcome::kUnsupportedFrequency);
 }
 
-// The exchange sort of the payments as first written: neighbours exchanged
+// The reference exchange sort of the payments, which the fast sort is proved
+// against: neighbours exchanged
 // only when the first date is strictly greater, each pass ending at the
 // previous pass's last exchange.
-void ExchangeSortAsWritten(std::vector<ExpectedDividendEntry>& t) {
+void ReferenceExchangeSort(std::vector<ExpectedDividendEntry>& t) {
   size_t limit = t.size();
   for (;;) {
     size_t last = 0;
@@ -265,7 +266,7 @@ TEST(ExpectedDividendSort, SameOrderAsTheExchangeSort) {
       t[size_t(i)].company.Set("C" + std::to_string(i));  // the collection place
     }
     std::vector<ExpectedDividendEntry> expected = t;
-    ExchangeSortAsWritten(expected);
+    ReferenceExchangeSort(expected);
     SortByPaymentDate(t);
     for (int i = 0; i < n; ++i) {
       ASSERT_EQ(t[size_t(i)].date, expected[size_t(i)].date) << "round " << round;
