@@ -30,7 +30,6 @@ constexpr PageLayout kHistoryPages = {
     .page_limit = 58,
     .page_break = PageBreak::kPitchEjectTitledPage,
 };
-constexpr const char* kPageSuffix = "   PAGE";
 
 }  // namespace
 
@@ -46,7 +45,7 @@ void PrintHistory(Program& p) {
     w.CompressedPitch().EndLine();
     if (!first_page) {
       // The title kept for the next report's default reads as printed.
-      if (!suffixed) title += kPageSuffix;
+      if (!suffixed) title += kPageTitleSuffix;
       suffixed = true;
       return;
     }

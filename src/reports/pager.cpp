@@ -10,7 +10,6 @@ namespace reports {
 namespace {
 
 constexpr int kPageNumberColumn = 37;
-constexpr std::string_view kPageTitleSuffix = "   PAGE";
 
 }  // namespace
 

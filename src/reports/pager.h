@@ -13,6 +13,9 @@
 
 namespace reports {
 
+// What a titled page break puts after the report title, before the number.
+inline constexpr std::string_view kPageTitleSuffix = "   PAGE";
+
 // What a printer page break writes before the report's headings.
 enum class PageBreak {
   // normal pitch, line end; page eject, line end; "PAGE n" at column 37
