@@ -3,5 +3,8 @@
 # directory, where it keeps its data files. Arguments go to the program (BW, HP, IBM).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/setup.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Only the program (and the manual beside it), not the tests and benchmarks;
+# nothing is said when it is up to date.
+TAVREL_TARGETS=tavrel TAVREL_QUIET=1 \
+  "$root/scripts/setup.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 exec "$root/build/tavrel" "$@"

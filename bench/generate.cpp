@@ -22,17 +22,18 @@ store::PackedDate DateOfDay(int day_index) {
                                  int(unsigned(ymd.day())));
 }
 
-int DaysInRange() {
+int DaysInRange(int last_year) {
   using namespace std::chrono;
-  return int((sys_days{year{2026} / December / 31} - sys_days{year{1900} / January / 2}).count()) +
-         1;
+  const sys_days last =
+      std::min(sys_days{year{last_year} / December / 31}, sys_days{year{2072} / November / 8});
+  return int((last - sys_days{year{1900} / January / 2}).count()) + 1;
 }
 
 }  // namespace
 
 void GeneratePortfolio(const std::string& dir, const PortfolioShape& shape) {
   Rng rng{shape.seed * 0x9E3779B97F4A7C15ull + 1};
-  const int range = DaysInRange();
+  const int range = DaysInRange(shape.last_year);
   std::vector<uint8_t> stock_bytes;
   stock_bytes.reserve(size_t(shape.securities) * store::StockRecord::kSize);
 

@@ -1,7 +1,8 @@
 // A deterministic synthetic portfolio in the real file formats, for
 // benchmarks and large-data tests: S securities in name order, T logs each in
-// date order over 1900 to 2026, all eight transaction types, main records
-// consistent with their logs. The same arguments always give the same bytes.
+// date order over 1900 to 2026 (or to 11/08/2072, the last day the files
+// hold), all eight transaction types, main records consistent with their
+// logs. The same arguments always give the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,9 @@ struct PortfolioShape {
   int32_t securities = 200;
   int32_t logs_per_security = 500;
   uint32_t seed = 1;
+  // The last year of the dates: 2026, or up to 2072 (ending 11/08/2072),
+  // so that the day numbers from 01/01/2028 on are in the files too.
+  int32_t last_year = 2026;
 };
 
 // Writes TAVREL.DAT and one .LOG per security into dir (which must exist).

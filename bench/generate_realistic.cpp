@@ -30,7 +30,7 @@ void Apply(store::StockRecord& s, const store::LogRecord& l) {
     if (std::fabs(s.total_basis) < double(0.01f)) s.total_basis = 0;
     s.basis_per_share = s.shares_owned != 0 ? float(s.total_basis / s.shares_owned) : 0.0f;
   }
-  if (l.price != 0 && l.date.value >= s.latest_price_date.value) {
+  if (l.price != 0 && l.date >= s.latest_price_date) {
     s.latest_price = l.price;
     s.latest_price_date = l.date;
   }
@@ -62,10 +62,10 @@ void GenerateRealisticPortfolio(const std::string& dir, const PortfolioShape& sh
     s.dividend_date.Set(text);
     s.notes.Set("REALISTIC MIX");
 
-    // About 20 logs a year; start early enough to end in 2026. A log file
-    // too long for 127 years of that gets more prices a month.
+    // About 20 logs a year; start early enough to end in the last year. A log
+    // file too long for 127 years of that gets more prices a month.
     const int years = std::max(1, shape.logs_per_security / 20 + 1);
-    const int first_year = std::max(1900, 2026 - years);
+    const int first_year = std::max(1900, shape.last_year - years);
     const int extra_prices =
         shape.logs_per_security < 127 * 12 ? 0 : std::min(24, shape.logs_per_security / (127 * 12) + 2);
     double price = 10.0 + rng.Below(9000) / 100.0;
@@ -75,10 +75,9 @@ void GenerateRealisticPortfolio(const std::string& dir, const PortfolioShape& sh
     std::vector<store::LogRecord> month_logs;
     auto add = [&](const store::LogRecord& l) { month_logs.push_back(l); };
     auto end_month = [&] {
-      std::stable_sort(month_logs.begin(), month_logs.end(),
-                       [](const store::LogRecord& a, const store::LogRecord& b) {
-                         return a.date.value < b.date.value;
-                       });
+      std::stable_sort(
+          month_logs.begin(), month_logs.end(),
+          [](const store::LogRecord& a, const store::LogRecord& b) { return a.date < b.date; });
       for (const auto& l : month_logs) {
         if (int32_t(logs.size()) >= shape.logs_per_security) break;
         logs.push_back(l);
@@ -91,8 +90,9 @@ void GenerateRealisticPortfolio(const std::string& dir, const PortfolioShape& sh
     int dividend_count = 0;
     for (int month = 0; int32_t(logs.size()) < shape.logs_per_security; ++month) {
       const int y = first_year + month / 12;
-      if (y > 2026) break;
       const int m = 1 + month % 12;
+      // Days go up to the 28th: the last month the files hold whole is 10/2072.
+      if (y > shape.last_year || (y == 2072 && m > 10)) break;
       auto date = [&](int day) { return store::PackedDate::Pack(y, m, std::min(day, 28)); };
       price = std::max(0.50, std::round(price * (0.965 + 0.085 * rng.Unit()) * 100.0) / 100.0);
 

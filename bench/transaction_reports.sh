@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 start='SPACE SPACE "o" "2"'
-range='DOWN DOWN ENTER'      # 01/02/1900 to 12/31/2026 (entire file)
+range='DOWN DOWN ENTER'      # 01/02/1900 to 11/08/2072 (entire file)
 quit='ESC ENTER SPACE'
 # Item 5 goes straight back to the menu; a script's keys are all typed
 # ahead, and an ESCAPE waiting when the writing starts stops the report, so

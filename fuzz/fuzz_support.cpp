@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 
+#include "console/dates.h"
 #include "console/window.h"
 #include "host/cp437.h"
 #include "host/fatal.h"
@@ -138,6 +139,7 @@ Session::Session() : p(std::make_unique<Program>()) {
   console::ClearScreen(p->con);
   state::FillTables(p->tables);
   p->tables.today = "12-24-2026";
+  p->con.editor.today_year = console::YearOfToday(p->tables.today);
 }
 
 Session::~Session() {

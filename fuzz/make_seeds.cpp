@@ -55,7 +55,9 @@ std::vector<uint8_t> StockBytes(const std::string& name, const std::string& sym,
 std::vector<uint8_t> LogBytes(int type, int k) {
   LogRecord l;
   l.type = int16_t(type);
-  l.date = PackedDate::Pack(2020 + k % 7, 1 + k % 12, 1 + k % 28);
+  // Every third log falls from 2028 on, where dates are day numbers.
+  l.date = k % 3 == 2 ? PackedDate::Pack(2028 + k * 7 % 45, 1 + k % 12, 1 + k % 28)
+                      : PackedDate::Pack(2020 + k % 7, 1 + k % 12, 1 + k % 28);
   l.shares = type == store::kCashDividend ? 0 : 10 + k;
   l.price = 12.5 + k;
   l.commission = 9.95f;

@@ -35,4 +35,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
-ninja -C "$build" >&2
+# TAVREL_TARGETS names what to build (default: everything, tests included).
+# With TAVREL_QUIET=1 ninja's own lines about a build with nothing to do are
+# left out; what it builds, and every error, is still shown.
+targets=(${TAVREL_TARGETS:-})
+if [ "${TAVREL_QUIET:-0}" = 1 ]; then
+  ninja -C "$build" "${targets[@]}" |
+    sed -u -E '/^ninja: (Entering directory|no work to do\.$)/d; /^\[[0-9]+\/[0-9]+\] Re-checking globbed directories/d' >&2
+else
+  ninja -C "$build" "${targets[@]}" >&2
+fi

@@ -90,6 +90,24 @@ void PlaceNewLog(Program& p, const store::LogRecord& log) {
 
 }  // namespace
 
+void ApplyLogToHolding(store::StockRecord& stock, const store::LogRecord& log, int direction) {
+  if (!ChangesHolding(log.type)) return;
+  double change_in_shares = direction * log.shares;
+  double change_in_basis = direction * log.basis;
+  if (log.type % 2 == 0) {
+    change_in_shares = -change_in_shares;
+    change_in_basis = -change_in_basis;
+  }
+  stock.shares_owned += change_in_shares;
+  stock.total_basis += change_in_basis;
+  stock.basis_per_share = 0;
+  if (std::fabs(stock.shares_owned) < kSharesResidue) stock.shares_owned = 0;
+  if (std::fabs(stock.total_basis) < kBasisResidue) stock.total_basis = 0;
+  if (stock.shares_owned != 0) {
+    stock.basis_per_share = ToSingle(stock.total_basis / stock.shares_owned);
+  }
+}
+
 void UpdateStockFromLog(Program& p, int direction) {
   store::StoreState& s = p.store;
   store::StockRecord& stock = s.current_stock_record;
@@ -97,22 +115,7 @@ void UpdateStockFromLog(Program& p, int direction) {
   // may hand over that very buffer.
   const store::LogRecord log = s.pending_log_record;
 
-  if (ChangesHolding(log.type)) {
-    double change_in_shares = direction * log.shares;
-    double change_in_basis = direction * log.basis;
-    if (log.type % 2 == 0) {
-      change_in_shares = -change_in_shares;
-      change_in_basis = -change_in_basis;
-    }
-    stock.shares_owned += change_in_shares;
-    stock.total_basis += change_in_basis;
-    stock.basis_per_share = 0;
-    if (std::fabs(stock.shares_owned) < kSharesResidue) stock.shares_owned = 0;
-    if (std::fabs(stock.total_basis) < kBasisResidue) stock.total_basis = 0;
-    if (stock.shares_owned != 0) {
-      stock.basis_per_share = ToSingle(stock.total_basis / stock.shares_owned);
-    }
-  }
+  ApplyLogToHolding(stock, log, direction);
   stock.number_of_logs = static_cast<int16_t>(stock.number_of_logs + direction);
 
   // A later priced log is the latest price at once; logs of the same date

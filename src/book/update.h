@@ -16,6 +16,11 @@ namespace book {
 inline constexpr double kSharesResidue = double(0.00001f);
 inline constexpr double kBasisResidue = double(0.01f);
 
+// The holding arithmetic of one log: shares owned, total basis and basis
+// per share of stock after adding (direction +1) or removing (-1) log. Only
+// the types that hold shares and basis change them. Nothing is written.
+void ApplyLogToHolding(store::StockRecord& stock, const store::LogRecord& log, int direction);
+
 // Applies the pending log record to the current stock record: direction +1
 // when that log has just been appended as the last record of the log file
 // (the log count already counts it), -1 when it has just been removed (the

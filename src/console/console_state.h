@@ -50,6 +50,9 @@ struct EditorState {
   bool tab_exit = false;
   int date_shortcut = 0;  // 0 none, 1 offered, 2 taken
   bool insert_mode = false;
+  // Today's year, around which CheckDate reads two-digit years; set at
+  // start-up from today's date (0 until then: read as 2026).
+  int today_year = 0;
 };
 
 struct Console {

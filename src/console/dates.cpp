@@ -7,9 +7,13 @@ namespace {
 
 constexpr int kMaxFieldValue = 32767;  // a date field must fit a 16-bit integer
 constexpr int kFirstYear = 1900;
-constexpr int kLastYear = 2027;  // year - 1900 must fit the 7 bits of a PackedDate
-// Two-digit years up to this one are of the 21st century, the others of the 20th.
-constexpr int kLastTwoDigitYear = kLastYear - 2000;
+// The last day a PackedDate holds.
+constexpr int kLastYear = 2072, kLastMonth = 11, kLastDay = 8;
+// A two-digit year is read within the 100 years that end this many years
+// after today's year.
+constexpr int kYearsAhead = 10;
+// Today's year when none is known (the year this version was made).
+constexpr int kDefaultTodayYear = 2026;
 
 // The digits of a field read as a number (an empty field is 0); false when
 // the value does not fit a 16-bit integer. The field holds only digits.
@@ -40,7 +44,26 @@ void PutTwoDigits(std::string& out, int n) {
 
 }  // namespace
 
-DateCheck CheckDate(std::string_view text, DateMode mode) {
+int LastTwoDigitYear(int today_year) {
+  return (today_year > 0 ? today_year : kDefaultTodayYear) + kYearsAhead;
+}
+
+int FullYear(int two_digits, int today_year) {
+  const int last = LastTwoDigitYear(today_year);
+  return last - ((last - two_digits) % 100 + 100) % 100;
+}
+
+int YearOfToday(std::string_view today) {
+  if (today.size() < 10) return 0;
+  int year = 0;
+  for (size_t k = 6; k < 10; ++k) {
+    if (today[k] < '0' || today[k] > '9') return 0;
+    year = year * 10 + (today[k] - '0');
+  }
+  return year;
+}
+
+DateCheck CheckDate(std::string_view text, DateMode mode, int today_year) {
   DateCheck result;
   if (text.size() < 6 || !OnlyDigitsAndSlashes(text)) return result;
 
@@ -61,17 +84,18 @@ DateCheck CheckDate(std::string_view text, DateMode mode) {
     return result;
   }
 
-  if (year < 100) year += year <= kLastTwoDigitYear ? 2000 : 1900;
+  if (year < 100) year = FullYear(year, today_year);
   if (year < kFirstYear) return result;
-  if (year > kLastYear) {
-    result.after_last_date = true;
-    return result;
-  }
   // A whole date must have existed: February 29 only in a leap year. (The
   // month-and-day check above knows no year and keeps both ends of February.)
   if (month == 2 && day == 29 && !IsLeapYear(year)) return result;
+  if (year > kLastYear ||
+      (year == kLastYear && (month > kLastMonth || (month == kLastMonth && day > kLastDay)))) {
+    result.after_last_date = true;
+    return result;
+  }
   store::PackedDate packed = store::PackedDate::Pack(year, month, day);
-  if (packed.value == 0) return result;  // 1/1/1900 would mean "no date"
+  if (packed.IsNone()) return result;  // 1/1/1900 would mean "no date"
 
   result.valid = true;
   result.packed = packed;

@@ -1,5 +1,5 @@
 // Date entry checks: CheckDate accepts MM/DD/YY and MM/DD/YYYY texts from
-// 1/2/1900 to 12/31/2027 (the last day a PackedDate holds) and gives the
+// 1/2/1900 to 11/08/2072 (the last day a PackedDate holds) and gives the
 // normalised text and the PackedDate;
 // DateKey turns a date text into a YYYYMMDD key that sorts in calendar order.
 // Invariant: a valid full date has a 10-character "MM/DD/YYYY" text and a
@@ -22,18 +22,28 @@ struct DateCheck {
   bool valid = false;
   std::string normalized;    // "MM/DD/YYYY"; empty unless a valid full date
   store::PackedDate packed;  // 0 unless a valid full date
-  // Refused only because the year is after 2027: a real day, but one the
-  // data files cannot hold.
+  // Refused only because the day is after 11/08/2072: a real day, but one
+  // the data files cannot hold.
   bool after_last_date = false;
 };
 
-inline constexpr const char* kLastDateText = "12/31/2027";
+inline constexpr const char* kLastDateText = "11/08/2072";
 
-// The verdict on a typed date text. Two-digit years 00-27 are 2000-2027,
-// 28-99 are 1928-1999. A full date must exist (2/29 only in leap years); in
+// The four-digit year of a two-digit one: the year with those last two
+// digits within the 100 years that end ten years after today's year (today
+// in 2026: 37-99 are 1937-1999, 00-36 are 2000-2036). A today_year of 0 (not
+// known) counts as 2026.
+int FullYear(int two_digits, int today_year);
+// The last year of that window: today's year + 10.
+int LastTwoDigitYear(int today_year);
+// The year of today's date "MM-DD-YYYY"; 0 when it holds none.
+int YearOfToday(std::string_view today);
+
+// The verdict on a typed date text; two-digit years are read by FullYear
+// around today_year. A full date must exist (2/29 only in leap years); in
 // month-and-day mode February has 29 days, so both 02/28 and 02/29 are
 // accepted as dividend dates.
-DateCheck CheckDate(std::string_view text, DateMode mode = DateMode::kFullDate);
+DateCheck CheckDate(std::string_view text, DateMode mode = DateMode::kFullDate, int today_year = 0);
 
 // Characters 7-10, 1-2 and 4-5 of a "MM/DD/YYYY" or "MM-DD-YYYY" text, as
 // "YYYYMMDD"; characters missing from a shorter text count as spaces.

@@ -147,7 +147,7 @@ void EditField(Console& c, std::string& text, int width, int mode) {
 }
 
 DateCheck CheckDate(Console& c, std::string_view text, DateMode mode) {
-  DateCheck result = console::CheckDate(text, mode);
+  DateCheck result = console::CheckDate(text, mode, c.editor.today_year);
   if (result.valid || mode != DateMode::kFullDate) return result;
 
   // A day after the last one the files hold is no typing error: say why it

@@ -16,8 +16,8 @@ enum EditMode { kEditText = 0, kEditNumber = 1, kEditDate = 2 };
 void EditField(Console& c, std::string& text, int width, int mode);
 
 // The date check with its message: on an invalid full date, "BAD DATE" and
-// "HIT A KEY" at the field (for a year after 2027, "DATES END ON" and
-// "12/31/2027"), a beep and a key wait, then the message blanked. The
+// "HIT A KEY" at the field (for a day after 11/08/2072, "DATES END ON" and
+// "11/08/2072"), a beep and a key wait, then the message blanked. The
 // month-and-day mode shows nothing.
 DateCheck CheckDate(Console& c, std::string_view text, DateMode mode = DateMode::kFullDate);
 

@@ -197,9 +197,10 @@ std::string FormatDate(store::PackedDate d) {
   auto put = [&](size_t pos, int n, int width) {
     for (int i = width - 1; i >= 0; --i, n /= 10) out[pos + size_t(i)] = char('0' + n % 10);
   };
-  put(0, d.Month(), 2);
-  put(3, d.Day(), 2);
-  put(6, d.Year(), 4);
+  const store::PackedDate::Calendar day = d.Unpack();
+  put(0, day.month, 2);
+  put(3, day.day, 2);
+  put(6, day.year, 4);
   return out;
 }
 

@@ -76,16 +76,16 @@ Bound CheckedBound(const console::DateCheck& d) {
 }
 
 // A range bound from a preset's date text. A preset that follows today's date
-// can name a day the date check refuses, past 12/31/2027 (or, for a today set
+// can name a day the date check refuses, past 11/08/2072 (or, for a today set
 // by hand, before 01/02/1900). Such a bound is no typing error and gets no
 // message: it keeps its true text and key, so a report selects exactly the
-// days asked for (none of them can be in the files), and its packed value
-// lies after every packed date from 2028 on and is 0 before 1900.
+// days asked for (none of them can be in the files), and its packed value is
+// the last packed date after 11/08/2072 and 0 before 1900.
 Bound PresetBound(std::string& buffer, std::string_view text) {
   buffer = text;
   const console::DateCheck d = console::CheckDate(buffer);
   if (d.valid) return CheckedBound(d);
-  return {store::PackedDate{uint16_t(d.after_last_date ? 0xFFFF : 0)}, buffer,
+  return {d.after_last_date ? store::PackedDate::Last() : store::PackedDate{}, buffer,
           console::DateKey(buffer)};
 }
 
@@ -161,7 +161,7 @@ void SelectDateRange(Program& p) {
   console::DrawWindow(c, 4, 20, 7, 61, 1, col.normal);
   bool calendar = true;  // which presets rows 4 and 5 show
   WritePresets(c, calendar_presets);
-  console::PrintAt(c, 6, 21, "01/02/1900 to 12/31/2027 (entire file)");
+  console::PrintAt(c, 6, 21, "01/02/1900 to 11/08/2072 (entire file)");
   console::PrintAt(c, 7, 25, "Any other period of your choice");
   console::SetColours(c, col.prompt);
   console::PrintAt(c, 9, 24, "Highlight selection and hit ENTER");
@@ -214,7 +214,7 @@ void SelectDateRange(Program& p) {
     }
     case 3: {
       const Bound start = PresetBound(buffer, "01/02/1900");
-      SetRange(p.selection, start, PresetBound(buffer, "12/31/2027"));
+      SetRange(p.selection, start, PresetBound(buffer, console::kLastDateText));
       break;
     }
     default:

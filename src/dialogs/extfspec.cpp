@@ -4,7 +4,8 @@
 // its length, case or characters (real data directories are called
 // "Documents" or "My Portfolio 2026"); what does not exist and the file name
 // are checked character by character (code page 437), put in capitals and
-// cut to 8 + 3. Drive and directory tests ask host/directory, which never
+// cut to 8 + 3, except that a long directory name is never cut onto a
+// directory that exists. Drive and directory tests ask host/directory, which never
 // needs to move the process's current directory to answer.
 #include "dialogs/extfspec.h"
 
@@ -145,6 +146,12 @@ bool WalkDirectories(Expansion& e) {
           e.Refuse();
           return false;
         }
+        // A long name that is not there is refused rather than cut onto
+        // the directory that has its first eight characters.
+        if (part.size() > 8 && e.Existing(part.substr(0, 8), real)) {
+          e.Fail();
+          return false;
+        }
         e.expanded += part.substr(0, 8) + "\\";
       }
     }
@@ -191,7 +198,8 @@ void TakeLastComponent(Expansion& e, const std::string& extension) {
     e.expanded += name + "." + extension;
     return;
   }
-  if (host::DirectoryExists(e.expanded + name)) {
+  // Only a name that was not cut can be the directory of that name.
+  if (work.size() <= 8 && host::DirectoryExists(e.expanded + name)) {
     e.expanded += name + "\\*.*";
     return;
   }

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "console/dates.h"
 #include "console/format.h"
 #include "console/screen.h"
 #include "console/window.h"
@@ -51,10 +52,15 @@ enum class Figure {
   kSaleProceeds,        // shares x price - commission - other costs
   kLogBasis,
   kSaleProfit,  // the proceeds less the log's basis
+  // Which century a two-digit year falls in, from the window CheckDate
+  // reads them by (it moves with today's year): one or two lines.
+  kTwoDigitYearsFirst,
+  kTwoDigitYearsSecond,
 };
 
 // One piece of a topic: its text (or figure) at row and column, or, with
-// column 0, where the piece before it ended.
+// column 0, where the piece before it ended. A figure that is empty is not
+// written.
 struct Piece {
   int topic;
   Ink ink;
@@ -199,14 +205,18 @@ constexpr Piece kPieces[] = {
     {15, Ink::kSame, 22, 15, "entered is already part of the permanent file."},
 
     {16, Ink::kPrompt, 20, 9, "You may enter a date as MM/DD/YY or as MM/DD/YYYY."},
-    {16, Ink::kNormal, 21, 14, "Acceptable dates are from 1/2/1900 to 12/31/2027."},
-    {16, Ink::kSame, 22, 14, "Two digit years from 00-27 will be 21st century."},
-    {16, Ink::kSame, 23, 14, "Two digit years from 28-99 will be 20th century."},
+    {16, Ink::kNormal, 21, 14, "Acceptable dates are from 1/2/1900 to 11/08/2072."},
+    {16, Ink::kSame, 22, 14, "", Figure::kTwoDigitYearsFirst},
+    {16, Ink::kSame, 23, 14, "", Figure::kTwoDigitYearsSecond},
     {16, Ink::kPrompt, 24, 6,
      "\xAF\xAF"
      " You must enter a valid date and transaction in order to proceed. "
      "\xAE\xAE"},
 };
+
+std::string TwoDigits(int n) {
+  return {char('0' + n / 10), char('0' + n % 10)};
+}
 
 std::string FigureText(const Program& p, Figure figure) {
   const store::StockRecord& stock = p.store.current_stock_record;
@@ -233,6 +243,18 @@ std::string FigureText(const Program& p, Figure figure) {
       return console::FormatPicture("$$#,###,###.##", log.basis);
     case Figure::kSaleProfit:
       return console::FormatPicture("$$#,###,###.##", proceeds - log.basis);
+    case Figure::kTwoDigitYearsFirst:
+    case Figure::kTwoDigitYearsSecond: {
+      const int last = console::LastTwoDigitYear(p.con.editor.today_year);
+      const bool first = figure == Figure::kTwoDigitYearsFirst;
+      if (last >= 2000 && last < 2099) {
+        return first ? "Two digit years from 00-" + TwoDigits(last % 100) + " will be 21st century."
+                     : "Two digit years from " + TwoDigits(last % 100 + 1) +
+                           "-99 will be 20th century.";
+      }
+      return first ? "Two digit years are the 100 years up to " + std::to_string(last) + "."
+                   : std::string();
+    }
   }
   return {};
 }
@@ -257,6 +279,7 @@ void DrawTopicText(Program& p, int topic) {
         break;
     }
     const std::string figure = FigureText(p, piece.figure);
+    if (piece.figure != Figure::kNone && figure.empty()) continue;
     const std::string_view text = piece.figure == Figure::kNone ? piece.text : figure;
     if (piece.col == kThen)
       console::WriteText(c, text);

@@ -52,7 +52,7 @@ bool OpenReportFileChannel(ReportOutput& r, const std::string& spec, std::string
   }
   host::File file;
   if (!host::FileOpen(file, path, host::OpenMode::kAppend)) {
-    error = std::strerror(errno);
+    error = host::FileErrorText(errno);
     return false;
   }
   CloseReportChannel(r);
@@ -108,7 +108,7 @@ bool FlushReportChannel(ReportOutput& r, std::string& error) {
   bool ok = ConnectReportChannel(r, error);
   if (ok && ch.state == ChannelState::kReportFile) {
     ok = host::FileAppend(ch.file, ch.pending.data(), ch.pending.size());
-    if (!ok) error = std::strerror(errno);
+    if (!ok) error = host::FileErrorText(errno);
   } else if (ok) {
     ok = host::PrinterWrite(ch.printer, ch.pending, error);
   }

@@ -95,14 +95,12 @@ const char* SymbolRefusal(Form& f, const std::string& text, const store::Text<8>
   if (text.find_first_not_of(kAllowed) != std::string::npos) return "ILLEGAL CHARACTER";
   if (text.empty()) return "ILLEGAL CHARACTER";
 
-  // Four characters are compared, so NUL, PRN, LST and AUX are refused only
-  // as whole symbols, while COM1 to COM4, LPT1, LPT2 and CON also as starts.
-  constexpr std::string_view kDevices[] = {"COM1", "COM2", "COM3", "COM4", "LPT1",
-                                           "LPT2", "NUL ", "PRN ", "LST ", "AUX "};
-  const std::string_view first4 = padded.View().substr(0, 4);
+  // A device name is a file name only as the whole name: CONE, COM1X and
+  // LPT2B are ordinary symbols.
+  constexpr std::string_view kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                           "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
   for (std::string_view device : kDevices)
-    if (first4 == device) return "UNACCEPTABLE NAME";
-  if (padded.View().substr(0, 3) == "CON") return "UNACCEPTABLE NAME";
+    if (text == device) return "UNACCEPTABLE NAME";
 
   store::StoreState& s = f.p.store;
   store::StockRecord other;

@@ -4,6 +4,7 @@
 // portfolio worth nothing show 0 rather than a division by zero.
 #include "entry/hypothetical.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -69,11 +70,29 @@ void Blank(console::Console& c, int row, int from, int to) {
   console::BlankColumns(c, from, to);
 }
 
+// The last column of each figure's room: a BEFORE figure ends one blank
+// short of the AFTER column, an AFTER figure inside the frame.
+constexpr int kLastCol = 79;
+
+int RoomEnd(int col) {
+  return col < kAfterCol ? kAfterCol - 2 : kLastCol;
+}
+
 // A figure written without its leading spaces at a column, over whatever
-// an earlier pass wrote there.
+// an earlier pass wrote there, fitted to its room.
 void Figure(console::Console& c, int row, int col, std::string_view picture, double x) {
-  Blank(c, row, col, 79);
-  console::WriteInRow(c, row, col, console::FormatNumber(picture, x));
+  const int last = RoomEnd(col);
+  Blank(c, row, col, last);
+  console::WriteInRow(c, row, col, console::FitPicture(picture, x, size_t(last - col + 1), true));
+}
+
+// The profit/loss of row 17, short enough to leave the percentage room
+// after it inside the frame.
+constexpr int kPercentCol = 65;
+constexpr size_t kProfitRoom = 14;
+
+std::string ProfitText(double profit) {
+  return console::FitPicture(book::kAmountPicture, profit, kProfitRoom, true);
 }
 
 void ShowHelp(Desk& d, int topic) {
@@ -278,7 +297,8 @@ Step ProfitLossStep(Desk& d) {
   Blank(c, kProfitRow, kInputLabelCol, 79);
   Blank(c, kProceedsRow, kInputLabelCol, 79);
   console::PrintAt(c, kProfitRow, kInputLabelCol, "Profit/Loss:");
-  console::PrintAt(c, kProfitRow, kInputCol, console::FormatNumber(book::kAmountPicture, profit));
+  const std::string amount = ProfitText(profit);
+  console::PrintAt(c, kProfitRow, kInputCol, amount);
   console::Paint(c, kProfitRow, kInputCol, kProfitRow, kInputCol + kAmountWidth - 1,
                  c.screen.colours.highlight);
   ShowHelp(d, 6);
@@ -300,13 +320,18 @@ Step ProfitLossStep(Desk& d) {
   PlainInput(d, kProfitRow, kAmountWidth);
   if (key == kKeyUp) return kSaleBasis;
   if (log.basis != 0) {
-    console::PrintAt(c, kProfitRow, 65,
-                     "(" + console::FormatNumber("######.##_%", 100 * profit / log.basis) + ")");
+    // After the amount with a blank between them, at column 65 or later.
+    const int col = std::max(kPercentCol, kInputCol + int(amount.size()) + 1);
+    const size_t room = size_t(kLastCol - col + 1) - 2;  // inside the parentheses
+    console::PrintAt(
+        c, kProfitRow, col,
+        "(" + console::FitPicture("######.##_%", 100 * profit / log.basis, room, true) + ")");
   }
   console::PrintAt(c, kProceedsRow, kInputLabelCol, "Proceeds of Sale:");
   console::PrintAt(
       c, kProceedsRow, kInputCol,
-      console::FormatNumber(book::kAmountPicture, log.shares * log.price - log.commission));
+      console::FitPicture(book::kAmountPicture, log.shares * log.price - log.commission,
+                          size_t(kLastCol - kInputCol + 1), true));
   return kAfter;
 }
 

@@ -335,6 +335,22 @@ int TypeRow(Form& f) {
   return f.exit_key == kKeyUp ? kDateRow : kSharesRow;
 }
 
+// A negative number of shares is no purchase, sale, receipt or disposal:
+// it would record a holding below zero with a basis below zero. Refused
+// like an over-sale, in a box of the same look.
+void ShowNegativeShares(Form& f) {
+  console::Console& c = f.p.con;
+  const console::ColourSettings& col = c.screen.colours;
+  f.help_rows = console::SaveRect(c, 19, 1, 25, 79);
+  const int row = c.screen.image.cursor_row, column = c.screen.image.cursor_col;
+  c.screen.window_title = "ADVISORY";
+  console::DrawWindow(c, 20, 3, 24, 78, 1, col.normal);
+  console::PrintIn(c, col.prompt, 21, 20, "The number of shares cannot be negative.");
+  console::PrintIn(c, col.status, 23, 17, "This is not permitted.  Hit any key to continue.");
+  console::SetNormalColours(c);
+  console::MoveCursor(c, row, column);
+}
+
 int SharesRow(Form& f) {
   console::Console& c = f.p.con;
   store::LogRecord& r = f.p.store.work_log_record;
@@ -348,6 +364,13 @@ int SharesRow(Form& f) {
       if (!EditInput(f, kSharesRow, kAmountWidth, console::kEditNumber)) return kFormEnds;
       const double shares = book::ValueOfText(f.text[kSharesRow]);
       if (book::AboveAmountLimit(f.p, shares)) return AmountError(f);
+      if (shares < 0) {
+        console::Beep(c);
+        ShowNegativeShares(f);
+        console::WaitKey(c);
+        RemoveHelp(f);
+        continue;
+      }
       r.shares = shares;
       if (!sale || !book::CheckOversell(f.mode, r, stock)) break;
       console::Beep(c);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/files.h"
+
 namespace host {
 namespace {
 
@@ -67,7 +69,7 @@ void Fatal(const std::string& message) {
 }
 
 void FatalFileError(const std::string& file, const char* operation, int err) {
-  Fatal(std::string("cannot ") + operation + " " + file + ": " + std::strerror(err));
+  Fatal(std::string("cannot ") + operation + " " + file + ": " + FileErrorText(err));
 }
 
 }  // namespace host

@@ -5,6 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "host/signals.h"
 
 namespace host {
 namespace {
@@ -14,10 +20,130 @@ long g_fail_at = 0;  // operation number that fails, 0 = none
 int g_fail_errno = EIO;
 long g_kill_at = 0;  // operation number before which the process ends, 0 = none
 
+int g_data_directory = -1;  // the data directory, -1 until it is opened
+
+// Where a name is looked up: a plain name in the data directory, a path
+// as the system takes it.
+int Base(const std::string& name) {
+  if (name.find('/') != std::string::npos || g_data_directory < 0) return AT_FDCWD;
+  return g_data_directory;
+}
+
+// An interrupted call is repeated only when no ending signal waits; one that
+// does ends the program here, whatever the call was waiting for.
+bool Interrupted(long r) {
+  if (r >= 0 || errno != EINTR) return false;
+  ActOnPendingSignal();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lost writes (DropUnflushedAtKill).
+
+bool g_track = false;
+
+// A file changed since its last flush: a descriptor of it and what it held.
+struct KeptFile {
+  int fd = -1;
+  std::vector<uint8_t> bytes;
+};
+std::map<std::pair<dev_t, ino_t>, KeptFile> g_kept;
+
+// A change of a directory entry since the directory's last flush, with what
+// undoes it: a name made, a file renamed (what it replaced kept under a
+// hidden name), a file removed (kept under a hidden name).
+struct EntryChange {
+  enum Kind { kMade, kRenamed, kRemoved } kind;
+  std::string name;    // made, removed: the name; renamed: the old name
+  std::string to;      // renamed: the new name
+  std::string hidden;  // what was replaced or removed; empty: nothing
+};
+std::vector<EntryChange> g_entries;
+int g_hidden_serial = 0;
+
+int DirFd() {
+  return g_data_directory >= 0 ? g_data_directory : AT_FDCWD;
+}
+
+std::string Hide(const std::string& name) {
+  if (name.find('/') != std::string::npos) return {};
+  const std::string hidden = ".tavrel-unflushed-" + std::to_string(++g_hidden_serial);
+  return ::linkat(DirFd(), name.c_str(), DirFd(), hidden.c_str(), 0) == 0 ? hidden : std::string();
+}
+
+// Keeps the content of the file before its first change since its flush.
+void KeepBeforeChange(int fd) {
+  if (!g_track) return;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const auto key = std::make_pair(st.st_dev, st.st_ino);
+  if (g_kept.count(key)) return;
+  KeptFile k;
+  k.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (k.fd < 0) return;
+  k.bytes.resize(size_t(st.st_size));
+  size_t got = 0;
+  while (got < k.bytes.size()) {
+    const ssize_t r = ::pread(fd, k.bytes.data() + got, k.bytes.size() - got, off_t(got));
+    if (r <= 0) break;
+    got += size_t(r);
+  }
+  k.bytes.resize(got);
+  g_kept.emplace(key, std::move(k));
+}
+
+void Flushed(int fd) {
+  if (!g_track) return;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return;
+  auto it = g_kept.find(std::make_pair(st.st_dev, st.st_ino));
+  if (it == g_kept.end()) return;
+  ::close(it->second.fd);
+  g_kept.erase(it);
+}
+
+void DirectoryFlushed() {
+  for (const EntryChange& e : g_entries) {
+    if (!e.hidden.empty()) ::unlinkat(DirFd(), e.hidden.c_str(), 0);
+  }
+  g_entries.clear();
+}
+
+// What a power loss now would leave: every file as at its last flush, the
+// directory as at its last flush.
+void DropUnflushed() {
+  for (auto& [key, k] : g_kept) {
+    if (::ftruncate(k.fd, 0) == 0 && !k.bytes.empty()) {
+      ssize_t ignored = ::pwrite(k.fd, k.bytes.data(), k.bytes.size(), 0);
+      (void)ignored;
+    }
+    ::fsync(k.fd);
+  }
+  for (auto it = g_entries.rbegin(); it != g_entries.rend(); ++it) {
+    const char* name = it->name.c_str();
+    switch (it->kind) {
+      case EntryChange::kMade:
+        ::unlinkat(DirFd(), name, 0);
+        break;
+      case EntryChange::kRenamed:
+        ::renameat(DirFd(), it->to.c_str(), DirFd(), name);
+        if (!it->hidden.empty()) ::renameat(DirFd(), it->hidden.c_str(), DirFd(), it->to.c_str());
+        break;
+      case EntryChange::kRemoved:
+        if (!it->hidden.empty()) ::renameat(DirFd(), it->hidden.c_str(), DirFd(), name);
+        break;
+    }
+  }
+  g_entries.clear();
+}
+
 // Counts one operation; true when this one is to fail (errno is then set).
 bool Injected() {
   ++g_operations;
-  if (g_kill_at != 0 && g_operations == g_kill_at) ::_exit(kKilledStatus);
+  if (g_kill_at != 0 && g_operations == g_kill_at) {
+    if (g_track) DropUnflushed();
+    ::_exit(kKilledStatus);
+  }
   if (g_fail_at != 0 && g_operations == g_fail_at) {
     g_fail_at = 0;
     errno = g_fail_errno;
@@ -41,33 +167,167 @@ long OperationCount() {
   return g_operations;
 }
 
+void DropUnflushedAtKill(bool on) {
+  ForgetUnflushed();
+  g_track = on;
+}
+
+void ForgetUnflushed() {
+  for (auto& [key, k] : g_kept) ::close(k.fd);
+  g_kept.clear();
+  DirectoryFlushed();
+}
+
+void LosePowerNow() {
+  if (g_track) DropUnflushed();
+  ForgetUnflushed();
+}
+
+bool OpenDataDirectory() {
+  CloseDataDirectory();
+  int fd;
+  do {
+    fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (Interrupted(fd));
+  if (fd < 0) return false;
+  g_data_directory = fd;
+  return true;
+}
+
+void CloseDataDirectory() {
+  if (g_data_directory >= 0) ::close(g_data_directory);
+  g_data_directory = -1;
+}
+
+std::string FileErrorText(int err) {
+  if (err == ELOOP) return "it is a symbolic link, and TAVREL follows none";
+  if (err == kNotAnOrdinaryFile) return "it is a pipe or a device, not an ordinary file";
+  return std::strerror(err);
+}
+
+NameInfo LookAtName(const std::string& name) {
+  NameInfo info;
+  struct stat st;
+  if (::fstatat(Base(name), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return info;
+  info.device = uint64_t(st.st_dev);
+  info.inode = uint64_t(st.st_ino);
+  if (S_ISREG(st.st_mode)) {
+    info.kind = NameKind::kOrdinaryFile;
+    info.size = uint64_t(st.st_size);
+  } else if (S_ISLNK(st.st_mode)) {
+    info.kind = NameKind::kLink;
+  } else if (S_ISDIR(st.st_mode)) {
+    info.kind = NameKind::kDirectory;
+  } else {
+    info.kind = NameKind::kOther;
+  }
+  return info;
+}
+
+NameKind KindOfName(const std::string& name, uint64_t* size) {
+  const NameInfo info = LookAtName(name);
+  if (size && info.kind == NameKind::kOrdinaryFile) *size = info.size;
+  return info.kind;
+}
+
+bool FileIdentity(const File& f, uint64_t& device, uint64_t& inode) {
+  struct stat st;
+  if (::fstat(f.fd, &st) != 0) return false;
+  device = uint64_t(st.st_dev);
+  inode = uint64_t(st.st_ino);
+  return true;
+}
+
+std::string NameKindText(NameKind kind) {
+  switch (kind) {
+    case NameKind::kLink:
+      return "is a symbolic link";
+    case NameKind::kDirectory:
+      return "is a directory";
+    case NameKind::kOther:
+      return "is a pipe or a device";
+    case NameKind::kMissing:
+      return "is missing";
+    case NameKind::kOrdinaryFile:
+      break;
+  }
+  return "is an ordinary file";
+}
+
 bool FileOpen(File& f, const std::string& name, OpenMode mode) {
   FileClose(f);
   f.name = name;
   if (Injected()) return false;
-  int flags = O_CLOEXEC;
+  // Never blocking (a pipe with nobody at the other end would hang the
+  // open), never through a link, and never emptied before it is known to
+  // be an ordinary file.
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const bool user_path_read = mode == OpenMode::kReadOnly && name.find('/') != std::string::npos;
+  if (!user_path_read) flags |= O_NOFOLLOW;
+  bool create = false;
   switch (mode) {
     case OpenMode::kReadWrite:
-      flags |= O_RDWR | O_CREAT;
-      break;
     case OpenMode::kCreateEmpty:
-      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      flags |= O_RDWR | O_CREAT;
+      create = true;
       break;
     case OpenMode::kReadOnly:
       flags |= O_RDONLY;
       break;
     case OpenMode::kAppend:
       flags |= O_WRONLY | O_CREAT | O_APPEND;
+      create = true;
       break;
     case OpenMode::kExisting:
       flags |= O_RDWR;
       break;
   }
+  const bool existed = !g_track || !create || FileExists(name);
   int fd;
   do {
-    fd = ::open(name.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
+    fd = ::openat(Base(name), name.c_str(), flags, 0666);
+  } while (Interrupted(fd));
+  if (fd < 0) {
+    // A pipe opened for writing with no reader, or a directory for writing.
+    if (errno == ENXIO || errno == ENODEV) {
+      if (KindOfName(name) == NameKind::kOther) errno = kNotAnOrdinaryFile;
+    }
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : kNotAnOrdinaryFile;
+    return false;
+  }
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return false;
+  }
+  if (!existed && name.find('/') == std::string::npos) {
+    g_entries.push_back(EntryChange{EntryChange::kMade, name, {}, {}});
+  }
+  if (mode == OpenMode::kCreateEmpty && st.st_size > 0) {
+    KeepBeforeChange(fd);
+    int r;
+    do {
+      r = ::ftruncate(fd, 0);
+    } while (Interrupted(r));
+    if (r != 0) {
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      return false;
+    }
+  }
   f.fd = fd;
   return true;
 }
@@ -83,10 +343,8 @@ bool FileReadSome(const File& f, uint64_t offset, void* buf, size_t n, size_t& g
   auto* p = static_cast<char*>(buf);
   while (got < n) {
     const ssize_t r = ::pread(f.fd, p + got, n - got, off_t(offset + got));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    if (Interrupted(r)) continue;
+    if (r < 0) return false;
     if (r == 0) break;
     got += size_t(r);
   }
@@ -98,10 +356,8 @@ bool FileReadAt(const File& f, uint64_t offset, void* buf, size_t n) {
   auto* p = static_cast<char*>(buf);
   while (n > 0) {
     ssize_t got = ::pread(f.fd, p, n, off_t(offset));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    if (Interrupted(got)) continue;
+    if (got < 0) return false;
     if (got == 0) {
       errno = EIO;  // the file ended before the record did
       return false;
@@ -115,31 +371,31 @@ bool FileReadAt(const File& f, uint64_t offset, void* buf, size_t n) {
 
 bool FileWriteAt(const File& f, uint64_t offset, const void* buf, size_t n) {
   if (Injected()) return false;
+  KeepBeforeChange(f.fd);
   auto* p = static_cast<const char*>(buf);
   while (n > 0) {
     ssize_t put = ::pwrite(f.fd, p, n, off_t(offset));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    if (Interrupted(put)) continue;
+    if (put < 0) return false;
     p += put;
     n -= size_t(put);
     offset += uint64_t(put);
+    if (n > 0) ActOnPendingSignal();  // a short write: a signal may wait
   }
   return true;
 }
 
 bool FileAppend(const File& f, const void* buf, size_t n) {
   if (Injected()) return false;
+  KeepBeforeChange(f.fd);
   auto* p = static_cast<const char*>(buf);
   while (n > 0) {
     ssize_t put = ::write(f.fd, p, n);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    if (Interrupted(put)) continue;
+    if (put < 0) return false;
     p += put;
     n -= size_t(put);
+    if (n > 0) ActOnPendingSignal();  // a short write: a signal may wait
   }
   return true;
 }
@@ -154,44 +410,112 @@ bool FileSize(const File& f, uint64_t& size) {
 
 bool FileSync(const File& f) {
   if (Injected()) return false;
-  return ::fsync(f.fd) == 0;
+  int r;
+  do {
+    r = ::fsync(f.fd);
+  } while (Interrupted(r));
+  if (r == 0) Flushed(f.fd);
+  return r == 0;
 }
 
 bool FileTruncate(const File& f, uint64_t length) {
   if (Injected()) return false;
+  KeepBeforeChange(f.fd);
   int r;
   do {
     r = ::ftruncate(f.fd, off_t(length));
-  } while (r != 0 && errno == EINTR);
+  } while (Interrupted(r));
   return r == 0;
 }
 
 bool FileRename(const std::string& from, const std::string& to) {
   if (Injected()) return false;
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  std::string hidden;
+  const bool track =
+      g_track && from.find('/') == std::string::npos && to.find('/') == std::string::npos;
+  if (track) hidden = Hide(to);
+  if (::renameat(Base(from), from.c_str(), Base(to), to.c_str()) != 0) {
+    const int err = errno;
+    if (!hidden.empty()) ::unlinkat(DirFd(), hidden.c_str(), 0);
+    errno = err;
+    return false;
+  }
+  if (track) g_entries.push_back(EntryChange{EntryChange::kRenamed, from, to, hidden});
+  return true;
 }
 
 bool FileRemove(const std::string& name) {
   if (Injected()) return false;
-  return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+  const bool track = g_track && name.find('/') == std::string::npos;
+  std::string hidden = track ? Hide(name) : std::string();
+  if (::unlinkat(Base(name), name.c_str(), 0) == 0) {
+    if (track) g_entries.push_back(EntryChange{EntryChange::kRemoved, name, {}, hidden});
+    return true;
+  }
+  const int err = errno;
+  if (!hidden.empty()) ::unlinkat(DirFd(), hidden.c_str(), 0);
+  errno = err;
+  return err == ENOENT;
 }
 
 bool SyncDirectory(const std::string& dir) {
   if (Injected()) return false;
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool data_directory = dir == "." && g_data_directory >= 0;
+  int fd =
+      data_directory ? g_data_directory : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   // Some file systems cannot sync a directory; the rename is then as durable
   // as they make it.
-  bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  int r;
+  do {
+    r = ::fsync(fd);
+  } while (Interrupted(r));
+  bool ok = r == 0 || errno == EINVAL || errno == ENOTSUP;
   int saved = errno;
-  ::close(fd);
+  if (!data_directory) ::close(fd);
+  if (ok && g_track && dir == ".") DirectoryFlushed();
   errno = saved;
   return ok;
 }
 
+bool CanWrite(const std::string& name) {
+  const int flags = AT_EACCESS | (name == "." ? 0 : AT_SYMLINK_NOFOLLOW);
+  return ::faccessat(Base(name), name.c_str(), W_OK, flags) == 0;
+}
+
 bool FileExists(const std::string& name) {
   struct stat st;
-  return ::stat(name.c_str(), &st) == 0;
+  return ::fstatat(Base(name), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+ReadOpen FileOpenToRead(File& f, const std::string& name, uint64_t& size) {
+  FileClose(f);
+  f.name = name;
+  size = 0;
+  if (Injected()) return ReadOpen::kFailed;
+  int fd;
+  do {
+    fd = ::openat(Base(name), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  } while (Interrupted(fd));
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadOpen::kMissing;
+    if (errno == ELOOP) return ReadOpen::kNotAFile;  // a symbolic link
+    return ReadOpen::kFailed;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ReadOpen::kFailed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadOpen::kNotAFile;
+  }
+  f.fd = fd;
+  size = uint64_t(st.st_size);
+  return ReadOpen::kOpened;
 }
 
 }  // namespace host

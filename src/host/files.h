@@ -3,6 +3,12 @@
 // file descriptors with no user-space buffering, so a write is in the file
 // before the next read. Each operation returns false and leaves errno set on
 // failure; a test can make the Nth operation from now fail (FailOperation).
+// Invariants: a name without a "/" is reached relative to the data directory
+// opened at start-up (so a directory swapped for a link later redirects
+// nothing); no open follows a link in its last component (except a read of a
+// path the user gave), and none opens anything but an ordinary file, so a
+// link, a pipe, a device or a directory in the data directory is refused and
+// never blocks the program.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +31,33 @@ enum class OpenMode {
   kExisting,     // read and write, must exist
 };
 
+// The data directory: the current directory at the time of the call, kept
+// open for the rest of the run. Until it is opened, names are taken relative
+// to the current directory. False (errno set) when it cannot be opened.
+bool OpenDataDirectory();
+void CloseDataDirectory();
+
+// The errno an open leaves for a pipe or a device; a directory leaves
+// EISDIR, a link in the last component ELOOP.
+inline constexpr int kNotAnOrdinaryFile = 0x10001;
+// The system's reason for err, in the program's words for the two refusals.
+std::string FileErrorText(int err);
+
+// What stands under a name, links not followed (one fstatat, never opens).
+enum class NameKind { kMissing, kOrdinaryFile, kLink, kDirectory, kOther };
+// kMissing also when the name cannot be looked at (errno then says why).
+struct NameInfo {
+  NameKind kind = NameKind::kMissing;
+  uint64_t size = 0;  // of an ordinary file
+  uint64_t device = 0, inode = 0;
+};
+NameInfo LookAtName(const std::string& name);
+NameKind KindOfName(const std::string& name, uint64_t* size = nullptr);
+// The device and inode of an open file; false when the system cannot say.
+bool FileIdentity(const File& f, uint64_t& device, uint64_t& inode);
+// "is a symbolic link", "is a directory", "is a pipe or a device".
+std::string NameKindText(NameKind kind);
+
 bool FileOpen(File& f, const std::string& name, OpenMode mode);
 void FileClose(File& f);  // never fails; a closed File stays closed
 // Reads exactly n bytes at offset; false on error or when the file is shorter.
@@ -40,7 +73,18 @@ bool FileTruncate(const File& f, uint64_t length);
 bool FileRename(const std::string& from, const std::string& to);
 bool FileRemove(const std::string& name);  // a missing file counts as removed
 bool SyncDirectory(const std::string& dir);
+// Whether this user may write the entry (the data directory itself for "."),
+// links not followed; false on a file system mounted read-only.
+bool CanWrite(const std::string& name);
+// Whether anything stands under the name (a link counts, even a dangling one).
 bool FileExists(const std::string& name);
+
+// Opening for a run that only reads: an existing ordinary file, read only,
+// never created, never through a symbolic link, and never waiting on a FIFO
+// or a device (they are refused, not opened). size is the file's length.
+// On kFailed errno says why.
+enum class ReadOpen { kOpened, kMissing, kNotAFile, kFailed };
+ReadOpen FileOpenToRead(File& f, const std::string& name, uint64_t& size);
 
 // Fault injection for tests: the nth counted operation from now (1 = the
 // next one) fails with errno = err. 0 turns injection off. Counted are open,
@@ -53,5 +97,16 @@ inline constexpr int kKilledStatus = 77;
 void KillAtOperation(long nth);
 // Number of counted operations since the program started.
 long OperationCount();
+
+// Lost writes, for the crash tests: while on, every file keeps what it held
+// at its last flush (FileSync) and the data directory the entries it had at
+// its last flush (SyncDirectory); a kill by KillAtOperation first drops
+// everything not yet flushed, as a power loss would. Off by default.
+void DropUnflushedAtKill(bool on);
+// Forgets what is kept (after a run that ended normally); the directory is
+// left as it is.
+void ForgetUnflushed();
+// The power fails now: what is kept is put back, then forgotten.
+void LosePowerNow();
 
 }  // namespace host

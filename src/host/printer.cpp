@@ -20,6 +20,8 @@
 #include <linux/lp.h>
 #endif
 
+#include "host/signals.h"
+
 extern char** environ;
 
 namespace host {
@@ -101,7 +103,7 @@ int OpenForWriting(const std::string& path, bool create) {
   int fd;
   do {
     fd = ::open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  } while (fd < 0 && errno == EINTR && (ActOnPendingSignal(), true));
   if (fd >= 0 && fifo) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
@@ -192,13 +194,21 @@ bool PrinterWrite(Printer& pr, std::string_view bytes, std::string& error) {
   while (n > 0) {
     const ssize_t put = ::write(pr.fd, p, n);
     if (put < 0) {
-      if (errno == EINTR) continue;
+      // A printer that takes nothing (a pipe nobody reads) holds the write;
+      // an ending signal still ends the program here.
+      if (errno == EINTR) {
+        ActOnPendingSignal();
+        continue;
+      }
       error = errno == EPIPE ? "the printer command stopped reading (" + Reason(errno) + ")"
                              : Reason(errno);
       return false;
     }
     p += put;
     n -= size_t(put);
+    // A signal that came after part of the bytes went returns the part
+    // written instead of EINTR; the next write would wait again.
+    ActOnPendingSignal();
   }
   return true;
 }
@@ -215,7 +225,7 @@ bool PrinterClose(Printer& pr, std::string& error) {
     pid_t got;
     do {
       got = ::waitpid(pr.pid, &status, 0);
-    } while (got < 0 && errno == EINTR);
+    } while (got < 0 && errno == EINTR && (ActOnPendingSignal(), true));
     pr.pid = -1;
     if (got < 0) {
       error = "cannot wait for the printer command: " + Reason(errno);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 namespace host {
 
@@ -49,9 +50,63 @@ bool NoColourRequested() {
   return value != nullptr && *value != '\0';
 }
 
+namespace {
+
+bool AllDigits(std::string_view s) {
+  for (char ch : s)
+    if (ch < '0' || ch > '9') return false;
+  return !s.empty();
+}
+
+int Number(std::string_view s) {
+  int n = 0;
+  for (char ch : s) n = n * 10 + (ch - '0');
+  return n;
+}
+
+bool IsRealDay(int year, int month, int day) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+}  // namespace
+
+bool ReadTodaySetting(std::string_view value, std::string& today) {
+  if (value.size() != 10) return false;
+  std::string_view year, month, day;
+  if (value[2] == '-' && value[5] == '-') {  // MM-DD-YYYY
+    month = value.substr(0, 2);
+    day = value.substr(3, 2);
+    year = value.substr(6, 4);
+  } else if (value[4] == '-' && value[7] == '-') {  // YYYY-MM-DD
+    year = value.substr(0, 4);
+    month = value.substr(5, 2);
+    day = value.substr(8, 2);
+  } else {
+    return false;
+  }
+  if (!AllDigits(year) || !AllDigits(month) || !AllDigits(day)) return false;
+  if (!IsRealDay(Number(year), Number(month), Number(day))) return false;
+  today = std::string(month) + "-" + std::string(day) + "-" + std::string(year);
+  return true;
+}
+
+std::string TodaySettingError() {
+  const char* value = std::getenv("TAVREL_TODAY");
+  if (value == nullptr || *value == '\0') return std::string();
+  std::string today;
+  if (ReadTodaySetting(value, today)) return std::string();
+  return std::string("the setting TAVREL_TODAY=") + value +
+         " is not a date: give a real day as MM-DD-YYYY or YYYY-MM-DD, or unset it to use the "
+         "system's date.";
+}
+
 std::string TodayText() {
-  if (const char* fixed = std::getenv("TAVREL_TODAY"); fixed && std::strlen(fixed) == 10) {
-    return fixed;
+  if (const char* fixed = std::getenv("TAVREL_TODAY"); fixed && *fixed) {
+    std::string today;
+    if (ReadTodaySetting(fixed, today)) return today;
   }
   std::time_t now = std::time(nullptr);
   std::tm local{};

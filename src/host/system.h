@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -23,8 +24,16 @@ bool LockDataDirectory(std::string& error, LockMode mode, bool& held_by_other);
 bool NoColourRequested();
 
 // Today's date as "MM-DD-YYYY", read from the system clock (local time).
-// The setting TAVREL_TODAY=MM-DD-YYYY stands in for the clock (tests, demos).
+// The setting TAVREL_TODAY stands in for the clock (tests, demos): a real
+// calendar day as MM-DD-YYYY or YYYY-MM-DD. main refuses any other value
+// before the program starts (TodaySettingError).
 std::string TodayText();
+// A TAVREL_TODAY value read: true, with the day as "MM-DD-YYYY" in today,
+// when it is one of the two forms and names a day that exists.
+bool ReadTodaySetting(std::string_view value, std::string& today);
+// Empty when TAVREL_TODAY is unset, empty or acceptable; else the one line
+// that says what is wrong with it.
+std::string TodaySettingError();
 
 // The directory that holds the running program (where the build installs
 // the manual beside it); empty when the system cannot say.

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 #include <wchar.h>
 
@@ -317,7 +318,8 @@ void ShowSizeRequest(Terminal& t) {
   SetCursorVisibility(t, 0);
   werase(stdscr);
   std::string text = "Please make this terminal at least 80 columns by 25 rows (now " +
-                     std::to_string(COLS) + " x " + std::to_string(LINES) + ").";
+                     std::to_string(COLS) + " x " + std::to_string(LINES) +
+                     "). ESCAPE or Ctrl-C ends TAVREL.";
   // Word by word onto as many lines as it needs.
   int row = 0;
   std::string line;
@@ -395,6 +397,11 @@ Read ReadKey(Terminal& t, int timeout_ms, Key& key) {
     d = DecodeKey(t.decoder, t.input, true);
   }
   t.input.erase(0, d.length);
+  // The request to enlarge the terminal has a way out: ESCAPE ends the
+  // program as Ctrl-C does, but as the user's own choice.
+  if (d.outcome == KeyDecoding::kKey && t.too_small && d.key.ch == 27 && d.key.scan == 1) {
+    Shutdown(0, "ended at the request to enlarge the terminal; files closed.");
+  }
   if (d.outcome != KeyDecoding::kKey || t.too_small) return Read::kOther;
   key = d.key;
   return Read::kKey;
@@ -468,6 +475,38 @@ void TerminalBeep() {
   beep();
 }
 
+// Ctrl-Z: the terminal goes back to the shell as it was before the program
+// took it, and comes back whole when the program is continued.
+void LeaveForStop() {
+  if (!term_state || !term_state->started) return;
+  Terminal& t = *term_state;
+  if (t.shape_shown != 0) WriteToTerminal("\033[0 q");
+  t.shape_shown = 0;
+  curs_set(1);
+  t.cursor_shown = -1;
+  endwin();
+}
+
+void ResumeAfterStop() {
+  if (!term_state || !term_state->started) return;
+  Terminal& t = *term_state;
+  t.pushback.reset();
+  t.input.clear();
+  refresh();  // takes the program's terminal modes again
+  CheckSize(t);
+}
+
+// raw() keeps the keys of the terminal's signals as plain bytes; they are
+// given back their meaning (Ctrl-C, Ctrl-\ and Ctrl-Z as the user's stty
+// names them), while flow control and the other line editing stay off.
+void KeepSignalKeys() {
+  termios mode;
+  if (tcgetattr(STDIN_FILENO, &mode) != 0) return;
+  mode.c_lflag |= ISIG;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &mode) != 0) return;
+  def_prog_mode();
+}
+
 }  // namespace
 
 bool HaveTerminal() {
@@ -528,6 +567,8 @@ bool StartTerminal(Host& h, std::string& error) {
   keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
   typeahead(-1);  // finish each picture even while keys are arriving
+  KeepSignalKeys();
+  SetStopSteps(LeaveForStop, ResumeAfterStop);
   BuildDecoder(t);
 
   h.colour = has_colors() && !NoColourRequested();
@@ -560,6 +601,7 @@ void StopTerminal() {
   if (!term_state || !term_state->started) return;
   Terminal& t = *term_state;
   t.started = false;
+  SetStopSteps(nullptr, nullptr);
   if (t.shape_shown != 0) WriteToTerminal("\033[0 q");
   // A terminal without a separate screen for full-screen programs would keep
   // the last picture under the shell's prompt: leave it empty instead.

@@ -34,9 +34,9 @@ int16_t CheckErasePath(const std::string& spec, std::string& expanded) {
   // after a directory: "X*.RPT" would search one set of files and delete
   // another, and "*.RPTX" is not what the user meant.
   if (!console::EndsWith(console::UpperCased(spec), "*.RPT"))
-    status = -2;
+    status = kPathNotRpt;
   else if (status == dialogs::kSpecAccepted && !console::EndsWith(expanded, "\\*.RPT"))
-    status = -2;
+    status = kPattern;
   return status;
 }
 
@@ -92,9 +92,10 @@ void EraseReportFiles(Program& p) {
     console::Beep(c);
     console::CursorOff(c);
     console::SetNormalColours(c);
-    console::PrintAt(c, 15, 17,
-                     std::string(status == -2 ? "Path must end in *.RPT." : "Unacceptable Path.") +
-                         "  Hit any key and try again.");
+    const char* why = status == kPathNotRpt ? "Path must end in *.RPT."
+                      : status == kPattern  ? "Only *.RPT can be erased."
+                                            : "Unacceptable Path.";
+    console::PrintAt(c, 15, 17, std::string(why) + "  Hit any key and try again.");
     console::WaitKey(c);
     console::MoveCursor(c, 15, 17);
     console::BlankColumns(c, 17, 79);

@@ -21,7 +21,10 @@ void EraseReportFiles(Program& p);
 std::vector<std::string> ReportFilesToErase(const std::string& expanded, std::string& directory);
 
 // Status of a path for erasing: 0 with its expansion in expanded,
-// -2 when it does not end in "*.RPT", else the status of ExpandFileSpec.
+// kPathNotRpt when it does not end in "*.RPT", kPattern when it does but
+// asks for only some of them ("A*.RPT"), else the status of ExpandFileSpec.
+inline constexpr int16_t kPathNotRpt = -2;
+inline constexpr int16_t kPattern = -3;
 int16_t CheckErasePath(const std::string& spec, std::string& expanded);
 
 }  // namespace maintenance

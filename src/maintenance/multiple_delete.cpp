@@ -147,9 +147,12 @@ int32_t DeleteMatchingLogs(Program& p, int16_t kind, const std::string& start_ke
   kept.reserve(size_t(s.log_count));
   const store::LogRecord* last_priced = nullptr;
   store::LogRecord log, latest;
+  // Only the security's own logs are searched: as many as its main record
+  // counts, and no more than the file holds. Records past them are kept.
+  const int32_t searched = store::LogsToRead(s);
   for (int32_t n = 1; n <= s.log_count; ++n) {
     store::Decode(bytes.data() + size_t(n - 1) * store::LogRecord::kSize, log);
-    if (LogMatches(log, kind, start_key, end_key)) continue;
+    if (n <= searched && LogMatches(log, kind, start_key, end_key)) continue;
     kept.push_back(n);
     if (log.price != 0) {
       latest = log;

@@ -76,11 +76,9 @@ void Append(std::vector<ExpectedDividendEntry>& table, int month, int day, float
 
 }  // namespace
 
-ScheduleOutcome ScheduleDividends(const store::StockRecord& s, const std::array<int, 13>& days,
-                                  std::vector<ExpectedDividendEntry>& table, bool& day_reduced) {
+ScheduleOutcome SchedulePaymentDays(const store::StockRecord& s, const std::array<int, 13>& days,
+                                    std::vector<PaymentDay>& out, bool& day_reduced) {
   day_reduced = false;
-  if (!(s.shares_owned > 0)) return ScheduleOutcome::kNotScheduled;
-
   std::string_view date = s.dividend_date.View();
   while (!date.empty() && date.front() == ' ') date.remove_prefix(1);
   const bool has_date = !date.empty() && date.find_first_not_of(' ') != std::string_view::npos;
@@ -102,8 +100,7 @@ ScheduleOutcome ScheduleDividends(const store::StockRecord& s, const std::array<
     day_reduced = true;
     day = length(month);
   }
-  const float amount = float(double(s.dividend_rate / float(number)) * s.shares_owned);
-  const store::Text<25>& company = s.company_name;
+  auto append = [&](int m, int d) { out.push_back({m, d}); };
 
   switch (number) {
     case 1:
@@ -118,7 +115,7 @@ ScheduleOutcome ScheduleDividends(const store::StockRecord& s, const std::array<
       m %= 12;
       if (m == 0) m = 12;
       for (int k = 1; k <= number; ++k) {
-        Append(table, m, std::min(day, length(m)), amount, company);
+        append(m, std::min(day, length(m)));
         if (k == number) break;
         m += step;  // a cycle started in its first month ends by December
         if (last_day) day = length(m);
@@ -131,7 +128,7 @@ ScheduleOutcome ScheduleDividends(const store::StockRecord& s, const std::array<
       int m = 1;
       int d = first;
       for (int i = 1; i <= 24; ++i) {
-        Append(table, m, d, amount, company);
+        append(m, d);
         if (i % 2 == 1) {
           d = std::min(second, length(m));
         } else {
@@ -157,7 +154,7 @@ ScheduleOutcome ScheduleDividends(const store::StockRecord& s, const std::array<
       // The first payment is on day 1 to step of January, so the last one
       // falls on day 364 of the year at the latest.
       for (int i = 1; i <= number; ++i) {
-        Append(table, m, d, amount, company);
+        append(m, d);
         d += step;
         if (d > length(m) && i != number && m < 12) {
           d -= length(m);
@@ -169,6 +166,23 @@ ScheduleOutcome ScheduleDividends(const store::StockRecord& s, const std::array<
     default:
       return ScheduleOutcome::kUnsupportedFrequency;
   }
+}
+
+float PaymentAmount(const store::StockRecord& s, double shares) {
+  // The whole formula in double, stored in single precision at the end.
+  return float(double(s.dividend_rate) / double(s.dividends_per_year) * shares);
+}
+
+ScheduleOutcome ScheduleDividends(const store::StockRecord& s, const std::array<int, 13>& days,
+                                  std::vector<ExpectedDividendEntry>& table, bool& day_reduced) {
+  day_reduced = false;
+  if (!(s.shares_owned > 0)) return ScheduleOutcome::kNotScheduled;
+  std::vector<PaymentDay> payments;
+  const ScheduleOutcome outcome = SchedulePaymentDays(s, days, payments, day_reduced);
+  if (outcome != ScheduleOutcome::kScheduled) return outcome;
+  const float amount = PaymentAmount(s, s.shares_owned);
+  for (const PaymentDay& d : payments) Append(table, d.month, d.day, amount, s.company_name);
+  return outcome;
 }
 
 void SortByPaymentDate(std::vector<ExpectedDividendEntry>& table) {

@@ -33,6 +33,23 @@ enum class ScheduleOutcome {
   kUnsupportedFrequency,  // not 1, 2, 3, 4, 6, 12, 24, 26 or 52 a year: nothing
 };
 
+// One payment of a schedule: a day of the generic year.
+struct PaymentDay {
+  int month = 0;  // 1..12
+  int day = 0;    // 1..the length of the month
+};
+
+// The payment days of one security's dividend data (rate, number a year,
+// dividend date) in the generic year whose month lengths are days[1..12],
+// in calendar order, whatever it owns; the outcome as for ScheduleDividends,
+// kNotScheduled meaning no dividend data at all.
+ScheduleOutcome SchedulePaymentDays(const store::StockRecord& s, const std::array<int, 13>& days,
+                                    std::vector<PaymentDay>& out, bool& day_reduced);
+
+// What one payment of the security's schedule brings for that many shares:
+// rate / number x shares in double, stored in single precision.
+float PaymentAmount(const store::StockRecord& s, double shares);
+
 // Appends the payments of one security to table (days[1..12]: the month
 // lengths of the generic year) and says what happened. day_reduced is set
 // when the given day is one its month lacks (02/30): the schedule is then

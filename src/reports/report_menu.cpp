@@ -71,8 +71,10 @@ void ShowReportMenu(Program& p, int first_item) {
   for (;;) {
     paint_bar(cursor, col.highlight);
     const int16_t code = console::KeyCode(console::KeyWait(c));
-    if (code == console::kEnter) {
-      p.menu_choice = int16_t(cursor);
+    // An item's number chooses it at once, as on the main menu.
+    const bool digit = code >= '1' && code < '1' + menu->items;
+    if (code == console::kEnter || digit) {
+      p.menu_choice = int16_t(digit ? code - '0' : cursor);
       console::ClearScreen(c);
       return;
     }

@@ -149,10 +149,14 @@ ReportWriter& ReportWriter::CompressedPitch() {
 }
 
 ReportWriter& ReportWriter::PageEject() {
-  if (ToPrinter())
+  if (ToPrinter()) {
     Raw(p_.report.page_eject);
-  else
+  } else {
+    // In a report file the separator is a line of its own, never the end
+    // of the line before it.
+    if (ch_.position > 1) EndLine();
     Emit(p_.report.page_eject);
+  }
   return *this;
 }
 

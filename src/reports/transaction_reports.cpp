@@ -98,9 +98,10 @@ std::string LogDateKey(store::PackedDate d) {
   auto put = [&](size_t pos, int n, int width) {
     for (int i = width - 1; i >= 0; --i, n /= 10) key[pos + size_t(i)] = char('0' + n % 10);
   };
-  put(0, d.Year(), 4);
-  put(4, d.Month(), 2);
-  put(6, d.Day(), 2);
+  const store::PackedDate::Calendar day = d.Unpack();
+  put(0, day.year, 4);
+  put(4, day.month, 2);
+  put(6, day.day, 2);
   return key;
 }
 

@@ -1,8 +1,10 @@
 // TAVREL's entry point: chooses where the keys come from (the terminal or a
 // keystroke script), keeps a second TAVREL out of the directory, and runs
 // start-up, the main loop and the exit sequence.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,12 +13,14 @@
 
 #include "console/keyboard.h"
 #include "host/fatal.h"
+#include "host/files.h"
 #include "host/script.h"
 #include "host/signals.h"
 #include "host/system.h"
 #include "host/terminal.h"
-#include "shell/main_loop.h"
 #include "program.h"
+#include "shell/command_line.h"
+#include "shell/main_loop.h"
 #include "shell/startup.h"
 
 namespace {
@@ -27,14 +31,27 @@ void CloseDataFiles() {
   if (g_program) store::CloseAll(g_program->store);
 }
 
+// Control bytes of the message (a script's, a file name's) are shown as
+// \xHH, as the fatal messages show them.
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "TAVREL: %s\n", message.c_str());
+  std::fprintf(stderr, "TAVREL: %s\n", host::VisibleText(message).c_str());
   return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Options and commands run without a terminal and end here.
+  if (int status = 0; shell::RunCommandLine(argc, argv, stdout, stderr, status)) {
+    if (std::fflush(stdout) != 0 && status == shell::kCommandDone) {
+      std::fprintf(stderr, "tavrel: cannot write the output\n");
+      status = shell::kCommandCannotRun;
+    }
+    return status;
+  }
+  if (const std::string bad_today = host::TodaySettingError(); !bad_today.empty()) {
+    return Fail(2, bad_today);
+  }
   host::InstallSignalHandlers();
   auto program = std::make_unique<Program>();
   Program& p = *program;
@@ -58,7 +75,24 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  if (!host::LockDataDirectory(error)) return Fail(1, error);
+  // Every data file is reached through this one opening of the directory.
+  if (!host::OpenDataDirectory()) {
+    return Fail(1, std::string("cannot open the current directory: ") + std::strerror(errno));
+  }
+  // Records the user cannot change (a backup, another user's directory, a
+  // file system mounted read-only) are opened for reading, and such a run
+  // shares the directory with other readers.
+  if (!host::CanWrite(".")) {
+    p.store.read_only = true;
+    p.store.read_only_reason = "this directory cannot be written";
+  } else if (host::FileExists(store::kStockFileName) && !host::CanWrite(store::kStockFileName)) {
+    p.store.read_only = true;
+    p.store.read_only_reason = "TAVREL.DAT cannot be written";
+  }
+  if (!host::LockDataDirectory(
+          error, p.store.read_only ? host::LockMode::kShared : host::LockMode::kExclusive)) {
+    return Fail(1, error);
+  }
 
   host::AtShutdown(CloseDataFiles);
   if (!script || !*script) {
@@ -70,7 +104,11 @@ int main(int argc, char** argv) {
     host::EnableScreenDump(p.con.host, dump);
   }
 
-  p.command_line = shell::NormaliseCommandLine(argc, argv);
+  // Words that are commands or options are not scanned for the switches.
+  std::vector<std::string> switch_words = shell::SwitchArguments(argc, argv);
+  std::vector<char*> switch_argv;
+  for (std::string& word : switch_words) switch_argv.push_back(word.data());
+  p.command_line = shell::NormaliseCommandLine(int(switch_argv.size()), switch_argv.data());
   if (shell::StartUp(p)) {
     shell::RunMainLoop(p);
     shell::ExitProgram(p);

@@ -36,6 +36,37 @@ void CantDoThatYet(Program& p) {
   WaitKey(c);
 }
 
+// The choices that change the records: refused at once in a run that can
+// only look at them.
+bool ChangesTheRecords(int choice) {
+  switch (choice) {
+    case 11:
+    case 12:
+    case 13:
+    case 41:
+    case 42:
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ChangesRefused(Program& p) {
+  auto& c = p.con;
+  DrawWindow(c, 13, 12, 16, 69, 2, -c.screen.colours.normal);
+  SetNormalColours(c);
+  PrintAt(c, 13, 14, "THESE RECORDS CAN ONLY BE LOOKED AT IN THIS RUN:");
+  PrintAt(c, 14, 14, std::string(p.store.read_only_reason).substr(0, 54) + ".");
+  PrintAt(c, 16, 14, "Displays, summaries and reports work; changes do not.");
+  PrintAt(c, 20, 29, "Hit any key to continue.");
+  Beep(c);
+  WaitKey(c);
+}
+
 void PickStock(Program& p, std::string_view verb) {
   console::PickStock(p.con, p.store, p.lists, verb);
 }
@@ -134,6 +165,10 @@ void RunMainLoop(Program& p) {
     FlushKeys(p.con);
     const int choice = MainMenu(p);
     p.con.editor.date_shortcut = 0;
+    if (!store::ChangesAllowed(p.store) && ChangesTheRecords(choice)) {
+      ChangesRefused(p);
+      continue;
+    }
     if (p.store.stock_count == 0 && !WorksWithoutStocks(choice)) {
       CantDoThatYet(p);
       continue;

@@ -43,7 +43,7 @@ Switches ParseSwitches(std::string_view command_line) {
 
 bool TodayIsAfterTheLastDate(std::string_view today) {
   // "MM-DD-YYYY" as a YYYYMMDD key, compared as text like every date key.
-  return console::DateKey(today) > "20271231";
+  return console::DateKey(today) > console::DateKey(console::kLastDateText);
 }
 
 namespace {
@@ -77,8 +77,9 @@ void FirstTitleScreen(Program& p) {
   PrintAt(c, 25, 15, "Hit ESCAPE to abort.  Hit any other key to begin.");
 }
 
-// From 2028 on no new date can be stored (a packed date ends with 2027). The
-// second title screen says so, once a run; everything else goes on working.
+// After 11/08/2072 no new date can be stored (the last day a packed date
+// holds). The second title screen says so, once a run; everything else goes
+// on working.
 void LastDateNotice(Program& p) {
   auto& c = p.con;
   const auto& col = c.screen.colours;
@@ -86,9 +87,9 @@ void LastDateNotice(Program& p) {
     PrintAt(c, row, 40 - int(text.size()) / 2, text);
   };
   SetColours(c, col.status);
-  centred(10, "The data files hold dates up to 12/31/2027, and today is later.");
+  centred(10, "The data files hold dates up to 11/08/2072, and today is later.");
   SetNormalColours(c);
-  centred(12, "No transaction or price can be recorded past 12/31/2027;");
+  centred(12, "No transaction or price can be recorded past 11/08/2072;");
   centred(13, "displays, reports and deletions work as before.");
 }
 
@@ -166,6 +167,36 @@ void ShowLogCountMismatches(Program& p, const std::vector<std::string>& names) {
   WaitKey(c);
 }
 
+// Names that are not what the program keeps under them (a directory named
+// TAVREL.JNL, a log file that is a link or a pipe, a symbol that names no
+// file): one line each, said once. None of them is opened, written or
+// removed.
+void ShowDataFileNotes(Program& p, const std::vector<std::string>& notes) {
+  auto& c = p.con;
+  const auto& col = c.screen.colours;
+  ClearScreen(c);
+  c.screen.window_title = "CHECK OF THE DATA FILES";
+  ShowFrame(c, 2);
+  SetNormalColours(c);
+  PrintAt(c, 5, 6, "These are left out: nothing is read from them or written to them.");
+  constexpr int kFirstRow = 7;
+  constexpr int kLastRow = 15;
+  constexpr size_t kWidth = 70;
+  int row = kFirstRow;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    if (row == kLastRow && i + 1 < notes.size()) {
+      PrintAt(c, row, 6, "... and " + std::to_string(notes.size() - i) + " more.");
+      break;
+    }
+    PrintAt(c, row++, 6, notes[i].substr(0, kWidth));
+  }
+  SetColours(c, col.prompt);
+  PrintAt(c, 17, 6, "A change that needs one of them is refused.");
+  SetNormalColours(c);
+  PrintAt(c, 19, 27, "Hit any key to continue.");
+  WaitKey(c);
+}
+
 // Leaving at a start-up screen with ESCAPE: every file closed (the printer
 // may be open already), the cursor to the start of the next line.
 void LeaveStartUp(Program& p) {
@@ -182,11 +213,25 @@ bool StartUp(Program& p) {
 
   // Before anything reads the data files: what an interrupted run left
   // (the journal of an unfinished change, the copies of a rebuild) is
-  // resolved, so that every file is as before or as after that change.
-  const std::string recovery_line = store::RecoverInterruptedAction().Line();
+  // resolved, so that every file is as before or as after that change. A
+  // run that cannot write leaves it for a run that can, and says so.
+  std::string recovery_line;
+  std::vector<std::string> notes;
+  if (!p.store.read_only) {
+    const store::Recovery recovery = store::RecoverInterruptedAction();
+    recovery_line = recovery.Line();
+    for (const std::string& name : recovery.left_alone) notes.push_back(name + ": left alone.");
+    if (recovery.journal_unusable) {
+      p.store.read_only = true;
+      p.store.read_only_reason = std::string(store::kJournalName) + " is not an ordinary file";
+    }
+  } else if (host::FileExists(store::kJournalName)) {
+    recovery_line = "An interrupted change is not undone here: these files cannot be written.";
+  }
 
   p.store.stock_list_stale = true;
   state::FillTables(p.tables);
+  c.editor.today_year = console::YearOfToday(p.tables.today);
   c.screen.colours =
       !sw.bw && console::IsColourScreen(c) ? console::ColourSet() : console::MonochromeSet();
   // Both sets share these two.
@@ -216,8 +261,10 @@ bool StartUp(Program& p) {
   p.store.current_stock_number = 0;
   p.store.current_log_number = 0;
   p.store.log_count = 0;
-  const std::vector<std::string> mismatches = store::FindLogCountMismatches(p.store);
-  if (!mismatches.empty()) ShowLogCountMismatches(p, mismatches);
+  const store::DataFileCheck check = store::CheckDataFiles(p.store);
+  if (!check.count_mismatches.empty()) ShowLogCountMismatches(p, check.count_mismatches);
+  notes.insert(notes.end(), check.unusable_logs.begin(), check.unusable_logs.end());
+  if (!notes.empty()) ShowDataFileNotes(p, notes);
   return true;
 }
 

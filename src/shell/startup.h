@@ -21,7 +21,7 @@ struct Switches {
 std::string NormaliseCommandLine(int argc, char** argv);
 Switches ParseSwitches(std::string_view command_line);
 
-// Whether today's date ("MM-DD-YYYY") lies after 12/31/2027, the last day a
+// Whether today's date ("MM-DD-YYYY") lies after 11/08/2072, the last day a
 // packed date holds; the second title screen then says that no new date can
 // be recorded.
 bool TodayIsAfterTheLastDate(std::string_view today);

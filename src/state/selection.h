@@ -28,10 +28,10 @@ struct ReportSelection {
   store::PackedDate range_end;
   // The same bounds as "MM/DD/YYYY" texts (for titles and summaries) and as
   // "YYYYMMDD" keys (for selecting logs). A range taken from today's date can
-  // reach past the last day the date check accepts (12/31/2027, the last a
+  // reach past the last day the date check accepts (11/08/2072, the last a
   // PackedDate holds): its texts and keys keep the true days, and a bound
-  // after 12/31/2027 packs to 0xFFFF (after every packed date), a bound
-  // before 01/02/1900 to 0.
+  // after 11/08/2072 packs to PackedDate::Last() (on or after every packed
+  // date), a bound before 01/02/1900 to 0.
   std::string range_start_text;
   std::string range_end_text;
   std::string range_start_key;

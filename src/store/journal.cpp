@@ -75,7 +75,10 @@ PendingFile& Touch(ActionState& a, const host::File& f, size_t record_length) {
 // ---------------------------------------------------------------------------
 // The journal's encoding: little-endian integers, names with a 16-bit length.
 
-constexpr char kMagic[8] = {'T', 'A', 'V', 'R', 'E', 'L', 'J', '1'};
+constexpr char kMagic[8] = {'T', 'A', 'V', 'R', 'E', 'L', 'J', '2'};
+// The journal of the earlier format, which did not say which files it was
+// written for: never applied, set aside like one that does not belong.
+constexpr char kOldMagic[8] = {'T', 'A', 'V', 'R', 'E', 'L', 'J', '1'};
 enum EntryKind : uint8_t { kRemoved = 1, kRenamed = 2, kContent = 3 };
 
 struct Writer {
@@ -154,6 +157,9 @@ struct Step {
   std::string name;  // removed, content: the file; renamed: the old name
   std::string to;    // renamed: the new name
   bool existed = false;
+  // The file the step was written for, as it stood then (0, 0: it did not
+  // exist): the next start applies the journal only to that very file.
+  uint64_t device = 0, inode = 0;
   uint64_t old_length = 0;
   uint64_t new_length = 0;
   uint64_t kept = 0;
@@ -177,7 +183,10 @@ Step ContentStep(const PendingFile& p) {
   st.new_length = p.length;
   st.kept = p.kept;
   host::File disk;
-  if (st.existed) OpenChecked(disk, p.disk_name, host::OpenMode::kReadOnly);
+  if (st.existed) {
+    OpenChecked(disk, p.disk_name, host::OpenMode::kReadOnly);
+    Check(host::FileIdentity(disk, st.device, st.inode), p.disk_name, "read the identity of");
+  }
   const size_t rl = p.record_length;
   // The old bytes under the new records, a run of consecutive records per
   // read.
@@ -191,7 +200,8 @@ Step ContentStep(const PendingFile& p) {
       ++next;
     }
     const uint64_t off = first * rl;
-    const size_t have = off < p.kept ? size_t(std::min<uint64_t>((next - first) * rl, p.kept - off)) : 0;
+    const size_t have =
+        off < p.kept ? size_t(std::min<uint64_t>((next - first) * rl, p.kept - off)) : 0;
     old.resize(have);
     ReadRunChecked(disk, off, old.data(), have);
     if (end == it) ++end;  // a record wholly past the kept bytes: nothing old under it
@@ -223,10 +233,12 @@ Step RemovedStep(const PendingFile& p) {
   st.name = p.disk_name;
   host::File disk;
   OpenChecked(disk, p.disk_name, host::OpenMode::kReadOnly);
+  Check(host::FileIdentity(disk, st.device, st.inode), p.disk_name, "read the identity of");
   std::vector<uint8_t> all(size_t(SizeChecked(disk)));
   ReadRunChecked(disk, 0, all.data(), all.size());
   host::FileClose(disk);
-  st.old_length = all.size();
+  st.existed = true;
+  st.old_length = st.new_length = st.kept = all.size();
   st.before.push_back(Run{0, std::move(all)});
   return st;
 }
@@ -243,12 +255,14 @@ std::vector<uint8_t> EncodeSegment(const std::vector<Step>& steps) {
   for (const Step& st : steps) {
     w.U8(st.kind);
     w.Name(st.name);
-    if (st.kind == kRenamed) {
-      w.Name(st.to);
-      continue;
-    }
+    if (st.kind == kRenamed) w.Name(st.to);
+    w.U64(st.device);
+    w.U64(st.inode);
+    if (st.kind == kRenamed) continue;
     w.U8(st.existed ? 1 : 0);
     w.U64(st.old_length);
+    w.U64(st.new_length);
+    w.U64(st.kept);
     w.U32(uint32_t(st.before.size()));
     for (const Run& r : st.before) {
       w.U64(r.offset);
@@ -295,11 +309,14 @@ bool DecodeSegment(const std::vector<uint8_t>& all, size_t at, std::vector<Step>
     Step st;
     st.kind = EntryKind(r.Int(1));
     st.name = r.Name();
-    if (st.kind == kRenamed) {
-      st.to = r.Name();
-    } else if (st.kind == kRemoved || st.kind == kContent) {
+    if (st.kind == kRenamed) st.to = r.Name();
+    st.device = r.Int(8);
+    st.inode = r.Int(8);
+    if (st.kind == kRemoved || st.kind == kContent) {
       st.existed = r.Int(1) != 0;
       st.old_length = r.Int(8);
+      st.new_length = r.Int(8);
+      st.kept = r.Int(8);
       const uint64_t runs = r.Int(4);
       for (uint64_t k = 0; k < runs && r.ok; ++k) {
         Run run;
@@ -310,7 +327,7 @@ bool DecodeSegment(const std::vector<uint8_t>& all, size_t at, std::vector<Step>
         if (run.offset > st.old_length || n > st.old_length - run.offset) return false;
         st.before.push_back(std::move(run));
       }
-    } else {
+    } else if (st.kind != kRenamed) {
       return false;
     }
     if (!data_file(st.name) || (st.kind == kRenamed && !data_file(st.to))) return false;
@@ -339,7 +356,8 @@ void Apply(const Step& st) {
       Check(host::FileRemove(st.name), st.name, "delete");
       return;
     case kRenamed:
-      if (host::FileExists(st.to)) host::Fatal("cannot rename " + st.name + ": " + st.to + " exists");
+      if (host::FileExists(st.to))
+        host::Fatal("cannot rename " + st.name + ": " + st.to + " exists");
       Check(host::FileRename(st.name, st.to), st.name + " to " + st.to, "rename");
       return;
     case kContent: {
@@ -405,6 +423,83 @@ void Undo(const Step& st) {
       return;
     }
   }
+}
+
+// Whether the journal was written for the files that stand in the directory
+// now: every file it names that exists is the very file (device and inode)
+// it was written for, with a length the interrupted change could have left,
+// and no before-image would make it longer than the journal and the file
+// can fill. A journal left by a kill and then a backup copied over the
+// files, or one made up by hand, fails this and is applied to nothing.
+bool BelongsToTheseFiles(const std::vector<Step>& steps) {
+  // The lengths each file passes through, over every step that names it.
+  struct Span {
+    uint64_t low = UINT64_MAX, high = 0;
+  };
+  std::map<std::pair<uint64_t, uint64_t>, Span> spans;
+  std::map<std::string, uint64_t> made;  // files the change created: their longest length
+  for (const Step& st : steps) {
+    if (st.kind == kRenamed) continue;
+    if (!st.existed) {
+      made[st.name] = std::max(made[st.name], st.new_length);
+      continue;
+    }
+    Span& span = spans[{st.device, st.inode}];
+    span.low = std::min({span.low, st.old_length, st.new_length, st.kept});
+    span.high = std::max({span.high, st.old_length, st.new_length});
+  }
+  auto is_the_file = [&](const host::NameInfo& info, const Step& st) {
+    return info.kind == host::NameKind::kOrdinaryFile && info.device == st.device &&
+           info.inode == st.inode;
+  };
+  for (const Step& st : steps) {
+    const host::NameInfo info = host::LookAtName(st.name);
+    if (st.kind == kRenamed) {
+      const host::NameInfo moved = host::LookAtName(st.to);
+      if (info.kind != host::NameKind::kMissing && !is_the_file(info, st)) return false;
+      if (info.kind == host::NameKind::kMissing && moved.kind != host::NameKind::kMissing &&
+          !is_the_file(moved, st))
+        return false;
+      continue;
+    }
+    if (info.kind == host::NameKind::kMissing) continue;  // removed, or not renamed to it yet
+    if (info.kind != host::NameKind::kOrdinaryFile) return false;
+    if (!st.existed) {
+      // Made by the change: no longer than the change made it, unless the
+      // same name also stands for a file that existed (removed, then made).
+      if (info.size > made[st.name]) {
+        bool other = false;
+        for (const Step& o : steps) other |= o.existed && o.name == st.name && is_the_file(info, o);
+        if (!other) return false;
+      }
+      continue;
+    }
+    if (!is_the_file(info, st)) {
+      // Another step may name this file under the same name (made by the
+      // change after this one's file was removed).
+      if (made.count(st.name) && info.size <= made[st.name]) continue;
+      return false;
+    }
+    const Span& span = spans[{st.device, st.inode}];
+    if (info.size < span.low || info.size > span.high) return false;
+    uint64_t covered = info.size;
+    for (const Run& r : st.before) covered = std::max<uint64_t>(covered, r.offset + r.bytes.size());
+    if (st.old_length > covered) return false;
+  }
+  return true;
+}
+
+// TAVREL.JNL given the first free name of TAVREL.JN1 to TAVREL.JN9 (the last
+// replaced when all are taken); the name it got.
+std::string SetJournalAside() {
+  std::string name;
+  for (char digit = '1'; digit <= '9'; ++digit) {
+    name = std::string("TAVREL.JN") + digit;
+    if (!host::FileExists(name)) break;
+  }
+  Check(host::FileRename(kJournalName, name), std::string(kJournalName) + " to " + name, "rename");
+  SyncDirectoryChecked();
+  return name;
 }
 
 }  // namespace
@@ -586,6 +681,9 @@ void CommitPending(ActionState& a, bool last) {
       st.kind = kRenamed;
       st.name = p.disk_name;
       st.to = p.name;
+      const host::NameInfo info = host::LookAtName(p.disk_name);
+      st.device = info.device;
+      st.inode = info.inode;
       steps.push_back(std::move(st));
     }
   }
@@ -618,12 +716,20 @@ void CommitPending(ActionState& a, bool last) {
   if (a.journal_length == 0) SyncDirectoryChecked();
   a.journal_length += segment.size();
 
-  bool names_changed = false;
+  // The removals and renames reach the disk before any content under the
+  // new names: a content step is undone under its file's new name, so a
+  // power loss must not keep new contents under an old name.
+  bool names_flushed = true;
   for (const Step& st : steps) {
+    if (st.kind == kContent && !names_flushed) {
+      SyncDirectoryChecked();
+      names_flushed = true;
+    }
     Apply(st);
-    names_changed |= st.kind != kContent || !st.existed;
+    if (st.kind != kContent) names_flushed = false;
   }
-  if (names_changed) SyncDirectoryChecked();
+  // The files the change made need no flush of their names of their own: until
+  // the journal's removal is flushed with them, it removes them again.
   if (!last) return;  // the journal stays until the action's last commit
 
   Check(host::FileRemove(kJournalName), kJournalName, "delete");
@@ -636,7 +742,11 @@ void CommitPending(ActionState& a, bool last) {
 
 std::string Recovery::Line() const {
   if (rolled_back) return "An interrupted change was undone: the files are as they were before it.";
-  if (restored_stock_file) return "TAVREL.XXX, the complete copy of the stock file, became TAVREL.DAT.";
+  if (!set_aside_as.empty()) {
+    return "Interrupted change does not belong to these files: set aside as " + set_aside_as + ".";
+  }
+  if (restored_stock_file)
+    return "TAVREL.XXX, the complete copy of the stock file, became TAVREL.DAT.";
   if (discarded_journal) return "An interrupted change had changed no file yet; nothing was lost.";
   if (!removed_copies.empty()) {
     std::string names;
@@ -648,7 +758,15 @@ std::string Recovery::Line() const {
 
 Recovery RecoverInterruptedAction() {
   Recovery result;
-  if (host::FileExists(kJournalName)) {
+  // What is not an ordinary file under one of these names is no journal and
+  // no copy of ours: it is named and left alone (nothing is read or written
+  // through a link, nothing waits on a pipe, a directory is not removed).
+  const host::NameKind journal_kind = host::KindOfName(kJournalName);
+  if (journal_kind != host::NameKind::kMissing && journal_kind != host::NameKind::kOrdinaryFile) {
+    result.left_alone.push_back(std::string(kJournalName) + " " + host::NameKindText(journal_kind));
+    result.journal_unusable = true;
+  }
+  if (journal_kind == host::NameKind::kOrdinaryFile) {
     host::File j;
     OpenChecked(j, kJournalName, host::OpenMode::kReadOnly);
     std::vector<uint8_t> bytes(size_t(SizeChecked(j)));
@@ -659,16 +777,26 @@ Recovery RecoverInterruptedAction() {
     std::vector<Step> steps;
     for (size_t at = 0, next = 0; DecodeSegment(bytes, at, steps, next); at = next) {
     }
-    if (!steps.empty()) {
+    // A complete journal of the earlier format begins and ends with its magic
+    // (an unfinished one changed nothing yet and goes like any other).
+    const bool old_format = bytes.size() >= 2 * sizeof kOldMagic &&
+                            std::memcmp(bytes.data(), kOldMagic, sizeof kOldMagic) == 0 &&
+                            std::memcmp(bytes.data() + bytes.size() - sizeof kOldMagic, kOldMagic,
+                                        sizeof kOldMagic) == 0;
+    if (old_format || (!steps.empty() && !BelongsToTheseFiles(steps))) {
+      result.set_aside_as = SetJournalAside();
+    } else if (!steps.empty()) {
       // Every change the journal may have seen is put back, the last first.
       for (auto it = steps.rbegin(); it != steps.rend(); ++it) Undo(*it);
       SyncDirectoryChecked();
       result.rolled_back = true;
+      Check(host::FileRemove(kJournalName), kJournalName, "delete");
+      SyncDirectoryChecked();
     } else {
       result.discarded_journal = true;
+      Check(host::FileRemove(kJournalName), kJournalName, "delete");
+      SyncDirectoryChecked();
     }
-    Check(host::FileRemove(kJournalName), kJournalName, "delete");
-    SyncDirectoryChecked();
   }
 
   // The rebuilds write a copy whole and rename it over the real file, so a
@@ -677,13 +805,17 @@ Recovery RecoverInterruptedAction() {
   const char* kStockName = "TAVREL.DAT";
   const char* kStockCopy = "TAVREL.XXX";
   const char* kLogCopy = "TEMP.XXX";
-  if (host::FileExists(kStockCopy) && !host::FileExists(kStockName)) {
+  if (host::KindOfName(kStockCopy) == host::NameKind::kOrdinaryFile &&
+      !host::FileExists(kStockName)) {
     Check(host::FileRename(kStockCopy, kStockName), std::string(kStockCopy) + " to " + kStockName,
           "rename");
     result.restored_stock_file = true;
   }
   for (const char* copy : {kLogCopy, kStockCopy}) {
-    if (host::FileExists(copy)) {
+    // A link under the name goes like a copy (the link, never what it names).
+    if (const host::NameKind kind = host::KindOfName(copy); kind == host::NameKind::kDirectory) {
+      result.left_alone.push_back(std::string(copy) + " " + host::NameKindText(kind));
+    } else if (kind != host::NameKind::kMissing) {
       Check(host::FileRemove(copy), copy, "delete");
       result.removed_copies.push_back(copy);
     }

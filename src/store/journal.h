@@ -70,14 +70,22 @@ uint64_t PendingBytes(const ActionState& a);
 struct Recovery {
   bool rolled_back = false;        // a journal's before-images were put back
   bool discarded_journal = false;  // an unfinished journal, written before any change
+  // The journal was written for other files (a backup copied over them, say):
+  // nothing of it was applied, and it was kept under this name.
+  std::string set_aside_as;
   std::vector<std::string> removed_copies;  // TEMP.XXX, TAVREL.XXX
   bool restored_stock_file = false;         // TAVREL.XXX given the name TAVREL.DAT
+  // "TAVREL.JNL is a directory": names that are not ordinary files, left alone.
+  std::vector<std::string> left_alone;
+  // TAVREL.JNL is not an ordinary file: no change can be made safely.
+  bool journal_unusable = false;
   // One line for the user, empty when there was nothing to do.
   std::string Line() const;
 };
 
 // Resolves what an interrupted run left in the current directory: the
-// journal (rolled back), TEMP.XXX and TAVREL.XXX. Log files are never
+// journal (rolled back when it belongs to these files, else set aside),
+// TEMP.XXX and TAVREL.XXX. Log files are never
 // deleted here except one that the interrupted action itself created.
 Recovery RecoverInterruptedAction();
 

@@ -65,6 +65,66 @@ constexpr std::string_view kTypeNames[] = {
 
 }  // namespace
 
+namespace {
+
+// Days from 1970-01-01 to a proleptic Gregorian date and back (the month may
+// run past its last day: 02/30 counts as 03/02 or 03/01).
+constexpr long DaysFromCivil(long y, int m, int d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+constexpr PackedDate::Calendar CivilFromDays(long z) {
+  z += 719468;
+  const long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long doe = z - era * 146097;
+  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long mp = (5 * doy + 2) / 153;
+  const int day = int(doy - (153 * mp + 2) / 5 + 1);
+  const int month = int(mp < 10 ? mp + 3 : mp - 9);
+  return {int(yoe + era * 400 + (month <= 2)), month, day};
+}
+
+constexpr long kFirstExtendedDay = DaysFromCivil(PackedDate::kFirstExtendedYear, 1, 1);
+
+constexpr uint16_t ExtendedCode(unsigned n) {
+  return uint16_t(((n >> 7) << 9) | ((12 + ((n >> 5) & 3u)) << 5) | (n & 31u));
+}
+
+}  // namespace
+
+PackedDate PackedDate::Pack(int year, int month, int day) {
+  if (year < kFirstExtendedYear) {
+    int y = year >= 1900 ? year - 1900 : year;
+    unsigned v =
+        (unsigned(y) << 9) | ((unsigned(month - 1) & 15u) << 5) | (unsigned(day - 1) & 31u);
+    return PackedDate{uint16_t(v & 0xFFFFu)};
+  }
+  // Month and day are kept in their fields' ranges so that no day can land
+  // before 01/01/2028.
+  const int m = month < 1 ? 1 : month > 12 ? 12 : month;
+  const int d = day < 1 ? 1 : day > 31 ? 31 : day;
+  long n = DaysFromCivil(year > 9999 ? 9999 : year, m, d) - kFirstExtendedDay;
+  if (n >= kExtendedDays) n = kExtendedDays - 1;
+  return PackedDate{ExtendedCode(unsigned(n))};
+}
+
+PackedDate PackedDate::FromOrderKey(uint16_t key) {
+  if (key >= kFirstExtendedKey) return PackedDate{ExtendedCode(unsigned(key - kFirstExtendedKey))};
+  const unsigned y = key / 384u, m = key % 384u / 32u, d = key % 32u;
+  return PackedDate{uint16_t((y << 9) | (m << 5) | d)};
+}
+
+PackedDate::Calendar PackedDate::Unpack() const {
+  if (IsExtended()) return CivilFromDays(kFirstExtendedDay + (OrderKey() - kFirstExtendedKey));
+  return {(value >> 9) + 1900, ((value >> 5) & 15) + 1, (value & 31) + 1};
+}
+
 bool IsValidType(int code) {
   return code >= 1 && code <= 8;
 }

@@ -47,23 +47,55 @@ int CompareBytes(const Text<N>& a, const Text<N>& b) {
   return std::memcmp(a.bytes.data(), b.bytes.data(), N);
 }
 
-// A date packed into 16 bits: year-1900 in bits 15-9, month-1 in 8-5, day-1
-// in 4-0. The value is unsigned; comparing values compares calendar dates.
-// 0 stands for "no date" in the latest-price date.
+// A date packed into 16 bits. Up to 12/31/2027 a plain code: year-1900 in
+// bits 15-9, month-1 (0 to 11) in bits 8-5, day-1 in bits 4-0. The codes a
+// plain date never uses, month field 12 to 15, hold the days from 01/01/2028
+// on: day number n from 01/01/2028 (0 to 16,383, so through 11/08/2072) as
+// ((n >> 7) << 9) | ((12 + ((n >> 5) & 3)) << 5) | (n & 31).
+// Invariant: nothing outside this struct looks at the bits. Dates are ordered
+// by OrderKey(): every plain code before every extended one, plain codes by
+// year, month and day (a damaged day such as 02/30 keeps its place), extended
+// codes by day number. The key is a bijection of the 16 bits, so equal keys
+// are equal codes. 0 stands for "no date" in the latest-price date.
 struct PackedDate {
-  uint16_t value = 0;
+  uint16_t value = 0;  // the stored bits, for the record codecs only
 
-  static PackedDate Pack(int year, int month, int day) {
-    int y = year >= 1900 ? year - 1900 : year;
-    unsigned v =
-        (unsigned(y) << 9) | ((unsigned(month - 1) & 15u) << 5) | (unsigned(day - 1) & 31u);
-    return PackedDate{uint16_t(v & 0xFFFFu)};
-  }
-  int Year() const { return (value >> 9) + 1900; }
-  int Month() const { return ((value >> 5) & 15) + 1; }  // 1..16 on damaged data
-  int Day() const { return (value & 31) + 1; }           // 1..32 on damaged data
+  // The calendar fields of a date; on a damaged plain code the month is 1 to
+  // 12 and the day 1 to 32 as stored.
+  struct Calendar {
+    int year, month, day;
+  };
+
+  static constexpr int kFirstExtendedYear = 2028;
+  static constexpr int kExtendedDays = 16384;           // 01/01/2028 to 11/08/2072
+  static constexpr uint16_t kFirstExtendedKey = 49152;  // 128 years x 384
+
+  // A date from 1/1/1900 to 11/08/2072. Years before 2028 pack plainly (a
+  // year before 1900 is used unchanged, as the field allows); a later day is
+  // held by its day number, and one past 11/08/2072 packs to that last day.
+  static PackedDate Pack(int year, int month, int day);
+  // The last day a packed date holds, 11/08/2072 (after every other date).
+  static constexpr PackedDate Last() { return PackedDate{0xFFFF}; }
+  // The date whose OrderKey() is key.
+  static PackedDate FromOrderKey(uint16_t key);
+
+  bool IsExtended() const { return ((value >> 5) & 15) >= 12; }
+  Calendar Unpack() const;
+  int Year() const { return Unpack().year; }
+  int Month() const { return Unpack().month; }
+  int Day() const { return Unpack().day; }
   bool IsNone() const { return value == 0; }
-  auto operator<=>(const PackedDate&) const = default;
+
+  // The place of the date in date order, 0 to 65535: year field x 384 +
+  // month field x 32 + day field for plain codes (0 to 49151), 49152 + day
+  // number for extended ones.
+  uint16_t OrderKey() const {
+    const unsigned y = value >> 9, m = (value >> 5) & 15u, d = value & 31u;
+    if (m >= 12) return uint16_t(kFirstExtendedKey + ((y << 7) | ((m - 12) << 5) | d));
+    return uint16_t(y * 384 + m * 32 + d);
+  }
+  bool operator==(const PackedDate& o) const { return value == o.value; }
+  auto operator<=>(const PackedDate& o) const { return OrderKey() <=> o.OrderKey(); }
 };
 
 // Transaction type codes as stored in a log.

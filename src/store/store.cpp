@@ -19,7 +19,14 @@ bool IsOpen(const host::File& f) {
   return !f.name.empty();
 }
 
+// A read-only run never changes a file: a write that reaches the store
+// there is a fault of the program, stopped before it does anything.
+void RefuseInReadOnlyRun(const StoreState& s, const std::string& what) {
+  if (s.read_only) host::Fatal("no change can be made (" + s.read_only_reason + "): " + what);
+}
+
 int32_t CountRecords(StoreState& s, const host::File& f, size_t record_length) {
+  if (s.read_only && !f.IsOpen()) return 0;  // a missing file, not made
   int64_t count = RecordCount(DataSize(s.action, f), record_length);
   // Far beyond what 16-bit record numbers reach, but never allowed to wrap.
   if (count > std::numeric_limits<int32_t>::max()) count = std::numeric_limits<int32_t>::max();
@@ -48,6 +55,7 @@ bool ReadLogRun(StoreState& s, int32_t first, int32_t count, uint8_t* out) {
 namespace {
 
 void WriteRecord(StoreState& s, const host::File& f, int32_t n, size_t len, const uint8_t* buf) {
+  RefuseInReadOnlyRun(s, "a write of " + f.name);
   if (!IsOpen(f) || n < 1) host::Fatal("no record " + std::to_string(n) + " in " + f.name);
   DataWrite(s.action, f, len, uint64_t(n - 1) * len, buf, len);
 }
@@ -62,6 +70,7 @@ bool SymbolNamesAFile(std::string_view symbol) {
 }
 
 void BeginAction(StoreState& s) {
+  RefuseInReadOnlyRun(s, "a change was begun");
   ++s.action.depth;
 }
 
@@ -96,10 +105,12 @@ bool ActionOpen(const StoreState& s) {
 }
 
 void RenameLogFile(StoreState& s, const std::string& from, const std::string& to) {
+  RefuseInReadOnlyRun(s, "a rename of " + from);
   DataRename(s.action, from, to, LogRecord::kSize);
 }
 
 void RemoveLogFile(StoreState& s, const std::string& name) {
+  RefuseInReadOnlyRun(s, "a removal of " + name);
   DataRemove(s.action, name, LogRecord::kSize);
 }
 
@@ -107,31 +118,68 @@ bool LogFileExists(StoreState& s, const std::string& name) {
   return DataExists(s.action, name);
 }
 
-std::vector<std::string> FindLogCountMismatches(StoreState& s) {
-  std::vector<std::string> names;
+DataFileCheck CheckDataFiles(StoreState& s) {
+  DataFileCheck check;
+  if (s.stock_count < 1) return check;
+  std::vector<uint8_t> all(size_t(s.stock_count) * StockRecord::kSize);
+  DataRead(s.action, s.stock_file, StockRecord::kSize, 0, all.data(), all.size());
   StockRecord r;
   for (int32_t n = 1; n <= s.stock_count; ++n) {
-    ReadStock(s, n, r);
-    bool agree = false;
-    if (SymbolNamesAFile(r.symbol.View())) {
-      int64_t count = 0;
-      const std::string name = r.LogFileName();
+    Decode(all.data() + size_t(n - 1) * StockRecord::kSize, r);
+    const std::string company(r.company_name.Trimmed());
+    if (!SymbolNamesAFile(r.symbol.View())) {
+      check.unusable_logs.push_back("\"" + host::VisibleText(company) + "\": its symbol \"" +
+                                    host::VisibleText(r.symbol.View()) + "\" names no log file.");
+      continue;
+    }
+    const std::string name = r.LogFileName();
+    int64_t count = 0;
+    if (ActionOpen(s)) {
       if (DataExists(s.action, name)) {
         host::File f;
         Check(host::FileOpen(f, name, host::OpenMode::kReadOnly), f, "open");
         count = RecordCount(DataSize(s.action, f), LogRecord::kSize);
         host::FileClose(f);
       }
-      agree = count == r.number_of_logs;
+    } else {
+      // One look at the name, links not followed: a pipe is never opened.
+      const host::NameInfo info = host::LookAtName(name);
+      if (info.kind != host::NameKind::kMissing && info.kind != host::NameKind::kOrdinaryFile) {
+        check.unusable_logs.push_back(name + " " + host::NameKindText(info.kind) + " (\"" +
+                                      host::VisibleText(company) + "\"): it is not opened.");
+        continue;
+      }
+      count = RecordCount(info.size, LogRecord::kSize);
     }
-    if (!agree) names.emplace_back(r.company_name.Trimmed());
+    if (count != r.number_of_logs) check.count_mismatches.push_back(company);
   }
-  return names;
+  return check;
 }
+
+std::vector<std::string> FindLogCountMismatches(StoreState& s) {
+  return CheckDataFiles(s).count_mismatches;
+}
+
+namespace {
+
+// A read-only run opens a file for reading only, and a missing one not at
+// all (it counts as empty).
+void OpenForReading(host::File& f, const std::string& name) {
+  host::FileClose(f);
+  f.name = name;
+  if (!host::FileExists(name)) return;
+  Check(host::FileOpen(f, name, host::OpenMode::kReadOnly), f, "open");
+}
+
+}  // namespace
 
 void OpenStockFile(StoreState& s) {
   CloseLogFile(s);
-  DataOpen(s.action, s.stock_file, kStockFileName);
+  if (s.read_only) {
+    OpenForReading(s.stock_file, kStockFileName);
+  } else {
+    DataOpen(s.action, s.stock_file, kStockFileName);
+  }
   s.stock_count = CountRecords(s, s.stock_file, StockRecord::kSize);
 }
 
@@ -162,7 +210,11 @@ int32_t OpenLogFile(StoreState& s) {
                 std::string(s.current_stock_record.symbol.View()) +
                 "\" is not 1 to 8 letters and digits (the stock file is damaged)");
   }
-  DataOpen(s.action, s.log_file, s.current_stock_record.LogFileName());
+  if (s.read_only) {
+    OpenForReading(s.log_file, s.current_stock_record.LogFileName());
+  } else {
+    DataOpen(s.action, s.log_file, s.current_stock_record.LogFileName());
+  }
   s.log_count = CountRecords(s, s.log_file, LogRecord::kSize);
   return s.log_count;
 }
@@ -241,6 +293,7 @@ void RebuildInAction(StoreState& s, const std::string& real_name, size_t record_
 void RebuildFile(StoreState& s, const std::string& temp_name, const std::string& real_name,
                  size_t record_length, int32_t count,
                  const std::function<void(int32_t, uint8_t*)>& fill) {
+  RefuseInReadOnlyRun(s, "a rebuild of " + real_name);
   if (ActionOpen(s)) {
     RebuildInAction(s, real_name, record_length, count, fill);
     return;

@@ -47,6 +47,14 @@ struct StoreState {
   bool temporary_prices_valid = false;
 
   ActionState action;  // the changes of the open action (store/journal.h)
+  // A run that only looks at the files (a directory or file the user cannot
+  // write, a read-only command, a TAVREL.JNL that is not an ordinary file):
+  // the files are opened for reading and never created (a missing one reads
+  // as empty), and every write, rename, removal or action ends the program
+  // through the fatal-error path. The program refuses a change before it
+  // begins one, saying read_only_reason.
+  bool read_only = false;
+  std::string read_only_reason;  // "this directory cannot be written", ...
   // How much an open action may keep in memory before CheckpointAction
   // commits what it has so far (a long multiple delete).
   uint64_t checkpoint_bytes = uint64_t(8) << 20;
@@ -69,7 +77,8 @@ bool ActionOpen(const StoreState& s);
 void CheckpointAction(StoreState& s);
 
 // Opens (creating when missing) TAVREL.DAT and counts its records; no log
-// file is open afterwards.
+// file is open afterwards. In a read-only run a missing file is not made and
+// counts 0 records.
 void OpenStockFile(StoreState& s);
 void ReadStock(StoreState& s, int32_t n, StockRecord& r);
 // Writes record n; n = stock count + 1 appends (the caller counts it).
@@ -109,11 +118,26 @@ bool LogFileExists(StoreState& s, const std::string& name);
 // a symbol may hold (A to Z, 0 to 9): only such a symbol names a log file.
 bool SymbolNamesAFile(std::string_view symbol);
 
-// The securities whose number of logs differs from their log file's record
-// count (a missing file counts 0), or whose symbol names no file: their
-// company names, trailing spaces removed. Reads the stock file and the sizes
-// of the log files only.
+// What the start-up check of the data files finds: the securities whose
+// number of logs differs from their log file's record count (a missing file
+// counts 0), by company name, trailing spaces removed; and one line for each
+// security whose log file cannot be opened (its symbol is not 1 to 8
+// letters and digits, or the file is a link, a directory, a pipe or a
+// device). Reads the stock file in one call and looks at each log file
+// once, without opening it.
+struct DataFileCheck {
+  std::vector<std::string> count_mismatches;
+  std::vector<std::string> unusable_logs;
+};
+DataFileCheck CheckDataFiles(StoreState& s);
+// The count mismatches of CheckDataFiles.
 std::vector<std::string> FindLogCountMismatches(StoreState& s);
+
+// Whether the store may change the files in this run; outside a read-only
+// run always.
+inline bool ChangesAllowed(const StoreState& s) {
+  return !s.read_only;
+}
 
 // Spaces in every text field (the 17 reserved bytes of the log included) and
 // 0 in every number of the stock edit record and the pending log record.

@@ -243,13 +243,13 @@ TEST_F(ConsoleTest, DateAfterTheLastDaySaysWhereDatesEnd) {
     ++waits;
     return host::Key{'x', 45};
   };
-  const DateCheck late = CheckDate(con, "1/1/2028");
+  const DateCheck late = CheckDate(con, "11/09/2072");
   EXPECT_FALSE(late.valid);
   EXPECT_TRUE(late.after_last_date);
   ASSERT_EQ(waits, 1);
   EXPECT_EQ(fake.beeps, 1);
   EXPECT_EQ(Row(seen, 13), std::string(67, '#') + "DATES END ON" + std::string(1, '#'));
-  EXPECT_EQ(Row(seen, 14), std::string(67, '#') + "12/31/2027" + std::string(3, '#'));
+  EXPECT_EQ(Row(seen, 14), std::string(67, '#') + "11/08/2072" + std::string(3, '#'));
   EXPECT_EQ(seen.cells[12][67].attr, 0x9F);
   EXPECT_EQ(Row(13), std::string(67, '#') + std::string(12, ' ') + "#");
   EXPECT_EQ(Row(14), std::string(67, '#') + std::string(10, ' ') + "###");

@@ -181,14 +181,17 @@ TEST(FormatDate, MonthDayYear) {
   };
   const DateCase cases[] = {
       {1, "01/02/1900"},       // the first date that can be entered
-      {0xFF7E, "12/31/2027"},  // the last
-      {0xFE00, "01/01/2027"},
-      {0xFD7E, "12/31/2026"},
+      {0xFF7E, "12/31/2027"},  // the last plain date
+      {0x0180, "01/01/2028"},  // the first day number
+      {0x01BB, "02/29/2028"}, {0x0D96, "03/01/2030"},
+      {0xFFFF, "11/08/2072"},  // the last
+      {0xFE00, "01/01/2027"}, {0xFD7E, "12/31/2026"},
       {0xC57E, "12/31/1998"},  // reads as negative when signed
       {0xC83C, "02/29/2000"},  // February 29
       {0x8000, "01/01/1964"},  // bit 15 alone
       {0, "01/01/1900"},       // "no date" still prints as a date
-      {0xFFFF, "16/32/2027"},  // damaged month and day print as numbers
+      {0xC77F, "12/32/1999"},  // a damaged day prints as its number
+      {0xFF7F, "12/32/2027"},
   };
   for (const DateCase& c : cases) {
     EXPECT_EQ(FormatDate(store::PackedDate{c.packed}), c.expected) << "packed " << c.packed;

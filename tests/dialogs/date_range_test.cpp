@@ -108,7 +108,7 @@ TEST_F(ReportMenuTest, ArrowsMoveTheBarRoundAndEnterChooses) {
       {1, {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown}, 1},
       {7, {kKeyUp, kKeyUp}, 4},
       {12, {kKeyDown, Char('x'), kKeyUp, kKeyUp}, 5},
-      {12, {Char('3'), Char('5')}, 1},  // digits do not choose
+      {12, {Char('0'), Char('6'), Char('9')}, 1},  // no item of that number
       {17, {kKeyUp}, 2},
       {17, {kKeyDown, kKeyDown}, 1},
   };
@@ -120,6 +120,28 @@ TEST_F(ReportMenuTest, ArrowsMoveTheBarRoundAndEnterChooses) {
     EXPECT_FALSE(p->con.keys.abort);
     EXPECT_EQ(p->menu_choice, c.choice);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), "") << "row " << row;
+  }
+}
+
+TEST_F(ReportMenuTest, AnItemsNumberChoosesIt) {
+  struct Case {
+    int first_item;
+    Keys keys;  // the last one chooses
+    int choice;
+  };
+  const Case cases[] = {
+      {1, {Char('6')}, 6},
+      {7, {kKeyDown, kKeyDown, Char('1')}, 1},  // wherever the bar is
+      {12, {Char('7'), Char('5')}, 5},          // 7 is past the last item
+      {17, {Char('3'), Char('2')}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "menu " << c.first_item << ", choice " << c.choice);
+    PushKeys(c.keys);
+    ShowReportMenu(*p, c.first_item);
+    EXPECT_FALSE(p->con.keys.abort);
+    EXPECT_EQ(p->menu_choice, c.choice);
+    EXPECT_EQ(Row(3), "");  // the screen is cleared for the report
   }
 }
 
@@ -172,7 +194,7 @@ TEST_F(DateRangeTest, ScreenAndTheTabToggle) {
   EXPECT_EQ(At(first, 3, 19, 44), "┌" + testing_support::Repeat("─", 42) + "┐");
   EXPECT_EQ(At(first, 4, 21, 39), "01/01/1999 to 02/15/1999 (year to date)");
   EXPECT_EQ(At(first, 5, 21, 40), "01/01/1998 to 12/31/1998 (previous year)");
-  EXPECT_EQ(At(first, 6, 21, 38), "01/02/1900 to 12/31/2027 (entire file)");
+  EXPECT_EQ(At(first, 6, 21, 38), "01/02/1900 to 11/08/2072 (entire file)");
   EXPECT_EQ(At(first, 7, 25, 31), "Any other period of your choice");
   EXPECT_EQ(At(first, 9, 24, 33), "Highlight selection and hit ENTER");
   EXPECT_EQ(At(first, 10, 19, 43), "Hit TAB to toggle January/July fiscal year.");
@@ -259,8 +281,8 @@ TEST_F(DateRangeTest, EntireFileWrapAroundAndClearedPrompts) {
     const char* end;
   };
   const Case cases[] = {
-      {{kKeyDown, kKeyDown, kKeyEnter}, "01/02/1900", "12/31/2027"},
-      {{kKeyUp, kKeyUp, kKeyEnter}, "01/02/1900", "12/31/2027"},    // up on item 1 goes to item 4
+      {{kKeyDown, kKeyDown, kKeyEnter}, "01/02/1900", "11/08/2072"},
+      {{kKeyUp, kKeyUp, kKeyEnter}, "01/02/1900", "11/08/2072"},    // up on item 1 goes to item 4
       {{kKeyUp, kKeyDown, kKeyEnter}, "01/01/1999", "03/04/1999"},  // down on item 4 to item 1
       {{kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter}, "01/01/1999", "03/04/1999"},
   };
@@ -278,15 +300,16 @@ TEST_F(DateRangeTest, EntireFileWrapAroundAndClearedPrompts) {
   Run("03-04-1999", {kKeyDown, kKeyDown, kKeyEnter});
   EXPECT_LT(store::PackedDate{0}, p->selection.range_start);
   // It ends with the last day a packed date holds: logs of 2027 (packed
-  // values above 0xFC00) are inside, by packed value and by key alike.
-  for (const char* day : {"01/01/2027", "06/15/2027", "12/31/2027"}) {
+  // values above 0xFC00) and from 2028 on (day numbers, packed below them)
+  // are inside, by packed value and by key alike.
+  for (const char* day :
+       {"01/01/2027", "06/15/2027", "12/31/2027", "01/01/2028", "03/01/2030", "11/08/2072"}) {
     const console::DateCheck d = console::CheckDate(day);
     ASSERT_TRUE(d.valid) << day;
-    EXPECT_GT(d.packed.value, 0xFC00) << day;
     EXPECT_LE(d.packed, p->selection.range_end) << day;
     EXPECT_LE(console::DateKey(d.normalized), p->selection.range_end_key) << day;
   }
-  EXPECT_EQ(p->selection.range_end.value, 0xFF7E);
+  EXPECT_EQ(p->selection.range_end.value, 0xFFFF);
   EXPECT_LT(console::DateKey("01/01/1900"), p->selection.range_start_key);
 }
 
@@ -317,21 +340,21 @@ TEST_F(DateRangeTest, FreeEntryChecksBothDates) {
   }
 }
 
-// A typed day after 12/31/2027 is refused with the reason, and the same
-// field is asked again; 12/31/2027 itself is a good end.
+// A typed day after 11/08/2072 is refused with the reason, and the same
+// field is asked again; 11/08/2072 itself is a good end.
 TEST_F(DateRangeTest, FreeEntryRefusesDaysAfterTheLastOne) {
   Push({kKeyUp, kKeyEnter});
-  Type("01/05/2027\r1/1/2028\rx12/31/27\r");
+  Type("01/05/2027\r11/09/2072\rx11/08/2072\r");
   Run("03-04-2027", {});
   EXPECT_FALSE(p->con.keys.abort);
   EXPECT_TRUE(fake.keys.empty());
-  ExpectRange("01/05/2027", "12/31/2027");
+  ExpectRange("01/05/2027", "11/08/2072");
   EXPECT_EQ(BadDateWaits(), 0);
   int late = 0;
   for (const host::ScreenImage& w : waits) {
     if (At(w, 13, 68, 12) == "DATES END ON") {
       ++late;
-      EXPECT_EQ(At(w, 14, 68, 10), "12/31/2027");
+      EXPECT_EQ(At(w, 14, 68, 10), "11/08/2072");
     }
   }
   EXPECT_EQ(late, 1);
@@ -393,7 +416,7 @@ TEST_F(DateRangeTest, TodayPastTheLastYearOfTheFile) {
     uint16_t packed_start;
     uint16_t packed_end;
   };
-  const uint16_t kAfterAll = 0xFFFF;
+  const uint16_t kLast = 0xFFFF;  // 11/08/2072, also of every later day
   const uint16_t jan_1_2027 = store::PackedDate::Pack(2027, 1, 1).value;
   const uint16_t jan_5_2027 = store::PackedDate::Pack(2027, 1, 5).value;
   const Case cases[] = {
@@ -421,29 +444,51 @@ TEST_F(DateRangeTest, TodayPastTheLastYearOfTheFile) {
        "07/01/2027",
        "02/01/2028",
        store::PackedDate::Pack(2027, 7, 1).value,
-       kAfterAll},
+       store::PackedDate::Pack(2028, 2, 1).value},
       {"02-01-2028",
        {kKeyDown, kKeyTab, kKeyEnter},
        "07/01/2026",
        "06/30/2027",
        console::CheckDate("07/01/2026").packed.value,
        store::PackedDate::Pack(2027, 6, 30).value},
-      {"03-10-2030", {kKeyEnter}, "01/01/2030", "03/10/2030", kAfterAll, kAfterAll},
-      {"03-10-2030", {kKeyDown, kKeyEnter}, "01/01/2029", "12/31/2029", kAfterAll, kAfterAll},
-      {"03-10-2030",
+      {"03-10-2030", {kKeyEnter}, "01/01/2030", "03/10/2030", 0x0BDB, 0x0D9F},
+      {"03-10-2030", {kKeyDown, kKeyEnter}, "01/01/2029", "12/31/2029", 0x05EE, 0x0BDA},
+      {"12-01-2072",
+       {kKeyEnter},
+       "01/01/2072",
+       "12/01/2072",
+       store::PackedDate::Pack(2072, 1, 1).value,
+       kLast},
+      {"02-01-2073",
+       {kKeyTab, kKeyEnter},
+       "07/01/2072",
+       "02/01/2073",
+       store::PackedDate::Pack(2072, 7, 1).value,
+       kLast},
+      {"02-01-2073",
+       {kKeyDown, kKeyTab, kKeyEnter},
+       "07/01/2071",
+       "06/30/2072",
+       store::PackedDate::Pack(2071, 7, 1).value,
+       store::PackedDate::Pack(2072, 6, 30).value},
+      {"03-10-2075", {kKeyDown, kKeyEnter}, "01/01/2074", "12/31/2074", kLast, kLast},
+      {"03-10-2075",
        {kKeyDown, kKeyDown, kKeyEnter},
        "01/02/1900",
-       "12/31/2027",
+       "11/08/2072",
        console::CheckDate("01/02/1900").packed.value,
-       console::CheckDate("12/31/2027").packed.value},
+       kLast},
   };
   // Days to try each range on: packed, and as keys.
   struct Day {
     int y, m, d;
   };
-  const Day days[] = {{1999, 5, 5},  {2025, 6, 30},  {2025, 7, 1},  {2026, 1, 1}, {2026, 6, 30},
-                      {2026, 7, 1},  {2026, 12, 31}, {2027, 1, 1},  {2027, 1, 5}, {2027, 1, 6},
-                      {2027, 6, 30}, {2027, 7, 1},   {2027, 12, 31}};
+  const Day days[] = {{1999, 5, 5},  {2025, 6, 30},  {2025, 7, 1},   {2026, 1, 1},  {2026, 6, 30},
+                      {2026, 7, 1},  {2026, 12, 31}, {2027, 1, 1},   {2027, 1, 5},  {2027, 1, 6},
+                      {2027, 6, 30}, {2027, 7, 1},   {2027, 12, 31}, {2028, 1, 1},  {2028, 2, 1},
+                      {2028, 2, 2},  {2029, 12, 31}, {2030, 1, 1},   {2030, 3, 10}, {2030, 3, 11},
+                      {2071, 6, 30}, {2071, 7, 1},   {2072, 1, 1},   {2072, 6, 30}, {2072, 7, 1},
+                      {2072, 11, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "today " << c.today << ", " << c.start);
     Run(c.today, c.keys);
@@ -465,6 +510,14 @@ TEST_F(DateRangeTest, TodayPastTheLastYearOfTheFile) {
       const bool by_key = key >= s.range_start_key && key <= s.range_end_key;
       const bool by_packed = packed >= s.range_start && packed <= s.range_end;
       EXPECT_EQ(by_key, by_packed) << text;
+    }
+    // The last day: inside every range that reaches it by key. (A range
+    // wholly after it packs to it as well; the reports select by the keys.)
+    if (s.range_start_key <= "20721108") {
+      const bool by_key = "20721108" >= s.range_start_key && "20721108" <= s.range_end_key;
+      const bool by_packed =
+          store::PackedDate::Last() >= s.range_start && store::PackedDate::Last() <= s.range_end;
+      EXPECT_EQ(by_key, by_packed);
     }
   }
   // The presets as shown: the true days.

@@ -159,6 +159,7 @@ TEST_F(ExpandFileSpecTest, ExistingDirectoriesAreKeptWhole) {
   fs::create_directories(tree_ / "My Portfolio 2026" / "Reports 2025");
   fs::create_directories(tree_ / "Documents");
   fs::create_directories(tree_ / "portfolio-2026");
+  fs::create_directories(tree_ / "portfoli");
   fs::create_directories(tree_ / "Caf\xC3\xA9");  // "Café" in UTF-8
   fs::create_directory_symlink(tree_ / "Documents", tree_ / "link to docs");
   TouchFile(tree_ / "notes file.txt");
@@ -181,6 +182,9 @@ TEST_F(ExpandFileSpecTest, ExistingDirectoriesAreKeptWhole) {
       {"..\\Documents\\LONGFILENAME.RPT", "RPT", "{root}\\Documents\\LONGFILE.RPT", 0},
       {"..\\Documents\\MY REPORT.RPT", "RPT", "", -1},
       {"..\\NoSuchLongDirectory\\R.RPT", "RPT", "{root}\\NOSUCHLO\\R.RPT", 2},
+      // Not cut onto the directory named by its first eight characters.
+      {"..\\portfoliosarchive\\R.RPT", "RPT", "", -1},
+      {"..\\portfoliosarchive", "RPT", "{root}\\PORTFOLI.RPT", 0},
       {"..\\No Such Dir\\R.RPT", "RPT", "", -1},
       {"..\\notes file.txt\\R.RPT", "RPT", "", -1},          // a file, not a directory
       {"..\\DOC*\\R.RPT", "RPT", "{root}\\DOC*\\R.RPT", 2},  // no wildcards in directories

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "console/screen.h"
@@ -47,6 +48,33 @@ TEST_F(HelpTest, TopicFifteenHasTextAndNoTitle) {
   EXPECT_EQ(Attr(20, 15), 0x1F);
   EXPECT_EQ(Row(23), Interior());
   ExpectCursorKept();
+}
+
+// The date formats: the range of the files, and which century a two-digit
+// year is of, from today's year.
+TEST_F(HelpTest, TopicSixteenSaysTheRangeAndTheTwoDigitYears) {
+  struct Case {
+    int today_year;
+    const char* row22;
+    const char* row23;
+  } cases[] = {
+      {2026, "Two digit years from 00-36 will be 21st century.",
+       "Two digit years from 37-99 will be 20th century."},
+      {2031, "Two digit years from 00-41 will be 21st century.",
+       "Two digit years from 42-99 will be 20th century."},
+      {2095, "Two digit years are the 100 years up to 2105.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.today_year);
+    console::ClearScreen(p->con);
+    p->con.editor.today_year = c.today_year;
+    ShowHelpTopic(*p, 16);
+    EXPECT_EQ(At(19, 2, 15), "┌[DATE FORMATS]");
+    EXPECT_EQ(At(20, 9, 50), "You may enter a date as MM/DD/YY or as MM/DD/YYYY.");
+    EXPECT_EQ(At(21, 14, 49), "Acceptable dates are from 1/2/1900 to 11/08/2072.");
+    EXPECT_EQ(At(22, 14, 50), std::string(c.row22) + std::string(50 - strlen(c.row22), ' '));
+    EXPECT_EQ(At(23, 14, 50), std::string(c.row23) + std::string(50 - strlen(c.row23), ' '));
+  }
 }
 
 TEST_F(HelpTest, NumbersOutsideTheTopicsDrawNothing) {

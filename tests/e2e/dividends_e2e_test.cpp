@@ -58,7 +58,7 @@ TEST_F(DividendsEndToEnd, SummaryScreenAndListingByDate) {
   t.Keys("Down Down Enter");
   ASSERT_TRUE(t.WaitFor("TOTAL OF ALL DIVIDENDS:")) << t.last();
   const std::string screen = t.last();
-  EXPECT_NE(screen.find("01/02/1900 TO 12/31/2027"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("01/02/1900 TO 11/08/2072"), std::string::npos) << screen;
   EXPECT_NE(screen.find("MEDIUM TERM CAPITAL GAINS:"), std::string::npos) << screen;
   EXPECT_NE(screen.find("$17.50"), std::string::npos) << screen;
   EXPECT_NE(screen.find("$10.00"), std::string::npos) << screen;
@@ -85,7 +85,7 @@ TEST_F(DividendsEndToEnd, SummaryScreenAndListingByDate) {
   const std::string report(bytes.begin(), bytes.end());
   EXPECT_EQ(report,
             "\r\n"
-            "             CASH DIVIDENDS RECEIVED FROM 01/02/1900 TO 12/31/2027\r\n"
+            "             CASH DIVIDENDS RECEIVED FROM 01/02/1900 TO 11/08/2072\r\n"
             "\r\n"
             "       COMPANY                 DATE              AMOUNT          CUMULATIVE\r\n"
             "\r\n"
@@ -95,6 +95,39 @@ TEST_F(DividendsEndToEnd, SummaryScreenAndListingByDate) {
             "                                             ----------\r\n"
             "              TOTAL                              $17.50\r\n" +
                 std::string(80, '_'));
+}
+
+// A report menu item chosen by its number; the totals by company and
+// category end with the separator on a line of its own.
+TEST_F(DividendsEndToEnd, ADigitChoosesAReportAndTheSeparatorHasItsOwnLine) {
+  if (!e2e::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  std::vector<uint8_t> stocks;
+  WriteSecurity(stocks, "ACME WIDGETS", "ACME", {Dividend(3, 15, 2020, 10, 'M')});
+  testing_support::WriteBytes("TAVREL.DAT", stocks);
+
+  e2e::Tmux t(dir().string(), "", "TAVREL_TODAY=12-24-2026");
+  ASSERT_TRUE(t.WaitFor("ORLENBY SOFTWARE PRESENTS")) << t.last();
+  t.Keys("Space Space");
+  ASSERT_TRUE(t.WaitFor("Display a Main Stock File")) << t.last();
+  t.Keys("o 3");
+  ASSERT_TRUE(t.WaitFor("[DIVIDEND REPORT MENU]")) << t.last();
+  t.Keys("4");  // Total Dividends by Company and Category, with the bar on item 1
+  ASSERT_TRUE(t.WaitFor("(entire file)")) << t.last();
+  t.Keys("Down Down Enter");
+  ASSERT_TRUE(t.WaitFor("CHOOSE YOUR OWN REPORT TITLE")) << t.last();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("3. Dividend Reports")) << t.last();
+  t.Keys("q 1");
+  ASSERT_TRUE(t.WaitFor("HIT ANY KEY TO QUIT")) << t.last();
+  t.Keys("Space");
+  ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.last();
+
+  const auto bytes = testing_support::ReadBytes("REPORT.RPT");
+  const std::string report(bytes.begin(), bytes.end());
+  const std::string totals = "    TOTALS                           $10.00";
+  ASSERT_NE(report.find(totals), std::string::npos) << report;
+  const std::string tail = report.substr(report.find(totals));
+  EXPECT_EQ(tail.substr(tail.find("\r\n")), "\r\n" + std::string(80, '_')) << report;
 }
 
 }  // namespace

@@ -68,6 +68,22 @@ Tmux::Tmux(const std::string& dir, const std::string& args, const std::string& e
   Run("new-session -d -s t -x 80 -y 25 " + Quote(inner));
 }
 
+Tmux::Tmux(const std::string& dir, FromShell) {
+  socket_ = "tavrel-e2e-" + std::to_string(::getpid());
+  Run("new-session -d -s t -x 80 -y 25 " + Quote("bash --norc --noprofile -i"));
+  // The program alone on its line: a list would go on to its next command
+  // when the program stops.
+  Run("send-keys -t t -l " + Quote("PS1='$ '; cd " + Quote(dir)));
+  Run("send-keys -t t Enter");
+  const std::string line = Quote(TAVREL_BINARY);
+  Run("send-keys -t t -l " + Quote(line));
+  Run("send-keys -t t Enter");
+}
+
+void Tmux::Resize(int columns, int rows) {
+  Run("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
 Tmux::~Tmux() {
   Run("kill-server");
 }

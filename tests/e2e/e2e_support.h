@@ -22,7 +22,14 @@ RunResult RunScripted(const std::string& dir, const std::string& script,
 class Tmux {
  public:
   Tmux(const std::string& dir, const std::string& args = "", const std::string& env = "");
+  // The program started from an interactive shell with job control (bash),
+  // so that Ctrl-Z stops it and "fg" continues it; the shell's prompt
+  // follows when it ends.
+  struct FromShell {};
+  Tmux(const std::string& dir, FromShell);
   ~Tmux();
+  // Gives the window a new size, as a user resizing the terminal does.
+  void Resize(int columns, int rows);
   static bool Available();
   // send-keys arguments, e.g. "Escape" or "-l abc". Keys named after an
   // "Escape" are sent once it has been taken, so they do not make an Alt chord.

@@ -1,9 +1,12 @@
 // Keys as real terminals send them, in a real terminal: function keys and
-// Alt chords are keys of their own, never ESCAPE; a terminal that cannot
-// place the cursor is refused.
+// Alt chords are keys of their own, never ESCAPE; Ctrl-C, Ctrl-\ and Ctrl-Z
+// do what they do in every program; a terminal that cannot place the cursor
+// is refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "e2e/e2e_support.h"
 #include "store/records.h"
@@ -13,7 +16,97 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class KeysEndToEnd : public testing_support::TempDirTest {};
+class KeysEndToEnd : public testing_support::TempDirTest {
+ protected:
+  // Past the title screens and the missing-file warning to the menu.
+  static void ToTheMenu(e2e::Tmux& t, bool first_run = true) {
+    ASSERT_TRUE(t.WaitFor("ORLENBY SOFTWARE PRESENTS")) << t.last();
+    t.Keys("Space");
+    ASSERT_TRUE(t.WaitFor("Command Line Switches:")) << t.last();
+    t.Keys("Space");
+    if (first_run) {
+      ASSERT_TRUE(t.WaitFor("[Welcome!/Warning!]")) << t.last();
+      t.Keys("Space");
+    }
+    ASSERT_TRUE(t.WaitFor("Display a Main Stock File")) << t.last();
+  }
+  // The terminal is given back: the normal screen and a visible cursor.
+  static void ExpectTerminalGivenBack(e2e::Tmux& t) {
+    EXPECT_EQ(t.Query("#{alternate_on}"), "0\n");
+    EXPECT_EQ(t.Query("#{cursor_flag}"), "1\n");
+  }
+};
+
+TEST_F(KeysEndToEnd, CtrlCAndCtrlBackslashEndTheProgramAsTheirSignals) {
+  if (!e2e::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  {
+    e2e::Tmux t(dir().string());
+    ToTheMenu(t);
+    t.Keys("C-c");
+    ASSERT_TRUE(t.WaitFor("EXIT=130")) << t.last();
+    EXPECT_NE(t.last().find("TAVREL: ended by signal SIGINT; files closed."), std::string::npos)
+        << t.last();
+    ExpectTerminalGivenBack(t);
+  }
+  EXPECT_TRUE(fs::exists("TAVREL.DAT"));
+  {
+    e2e::Tmux t(dir().string());
+    ToTheMenu(t, false);
+    t.Keys("Right");
+    ASSERT_TRUE(t.WaitFor("Enter a New Stock")) << t.last();
+    t.Keys("'C-\\'");
+    ASSERT_TRUE(t.WaitFor("EXIT=131")) << t.last();
+    ExpectTerminalGivenBack(t);
+  }
+}
+
+TEST_F(KeysEndToEnd, CtrlZStopsTheProgramAndFgRedrawsIt) {
+  if (!e2e::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  e2e::Tmux t(dir().string(), e2e::Tmux::FromShell{});
+  ToTheMenu(t);
+  t.Keys("C-z");
+  ASSERT_TRUE(t.WaitFor("Stopped")) << t.last();
+  ExpectTerminalGivenBack(t);
+  t.Keys("-l fg");
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("Display a Main Stock File")) << t.last();
+  EXPECT_TRUE(t.WaitFor("Use Cursor/Letter Keys To Highlight.")) << t.last();
+  EXPECT_EQ(t.last().find("Stopped"), std::string::npos) << t.last();  // redrawn whole
+  // And the keys still work.
+  t.Keys("Right");
+  ASSERT_TRUE(t.WaitFor("Enter a New Stock")) << t.last();
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("Exit Program - Return to DOS")) << t.last();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("HIT ANY KEY TO QUIT")) << t.last();
+  t.Keys("Space");
+  // Back at the shell's prompt once the program has given the screen back.
+  for (int i = 0; i < 300 && t.Query("#{alternate_on}") != "0\n"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  t.Keys("-l 'echo EXIT=$?'");
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("EXIT=0")) << t.last();
+  ExpectTerminalGivenBack(t);
+}
+
+// The request to enlarge a small terminal has a way out.
+TEST_F(KeysEndToEnd, TheSmallTerminalScreenEndsWithCtrlCOrEscape) {
+  if (!e2e::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* key : {"C-c", "Escape"}) {
+    SCOPED_TRACE(key);
+    e2e::Tmux t(dir().string());
+    ASSERT_TRUE(t.WaitFor("ORLENBY SOFTWARE PRESENTS")) << t.last();
+    t.Resize(60, 20);
+    ASSERT_TRUE(t.WaitFor("ESCAPE or Ctrl-C ends TAVREL.")) << t.last();
+    EXPECT_NE(t.last().find("Please make this terminal at least 80 columns by 25 rows"),
+              std::string::npos)
+        << t.last();
+    t.Keys(key);
+    ASSERT_TRUE(t.WaitFor(std::string(key) == "C-c" ? "EXIT=130" : "EXIT=0")) << t.last();
+    ExpectTerminalGivenBack(t);
+  }
+}
 
 TEST_F(KeysEndToEnd, FunctionKeysAndAltChordsAreNoEscape) {
   if (!e2e::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "e2e/e2e_support.h"
 #include "support/temp_dir.h"
@@ -64,6 +67,33 @@ TEST_F(EndToEnd, BadScriptAndNoTerminalAreRefused) {
           .c_str());
   EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2);
   EXPECT_FALSE(fs::exists("TAVREL.DAT"));
+}
+
+// TAVREL_TODAY takes both forms of a real day; anything else stops the
+// program before it starts, with one line naming the setting.
+TEST_F(EndToEnd, TodaySettingIsChecked) {
+  auto run = [&](const std::string& today, const std::string& script) {
+    std::ofstream("keys.txt") << script;
+    const int st =
+        std::system(("cd '" + Dir() + "' && TAVREL_TODAY='" + today + "' TAVREL_KEYS=keys.txt '" +
+                     TAVREL_BINARY + "' </dev/null >/dev/null 2>err.txt")
+                        .c_str());
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  };
+  auto err = [] {
+    std::ifstream in("err.txt");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const char* bad : {"2025-02-30", "06/15/2025", "2025-6-15", "tomorrow"}) {
+    EXPECT_EQ(run(bad, "ESC"), 2) << bad;
+    const std::string text = err();
+    EXPECT_NE(text.find(std::string("TAVREL_TODAY=") + bad), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  }
+  EXPECT_FALSE(fs::exists("TAVREL.DAT"));
+  for (const char* good : {"2025-06-15", "06-15-2025"}) {
+    EXPECT_EQ(run(good, "ESC"), 0) << good << ": " << err();
+  }
 }
 
 TEST_F(EndToEnd, InATerminalTitleMenuRefusalAndCleanExit) {

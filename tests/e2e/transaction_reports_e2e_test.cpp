@@ -32,10 +32,10 @@ TEST_F(TransactionReportsEndToEnd, ListingByDateAndTheSummary) {
   ASSERT_TRUE(t.WaitFor("Hit ENTER for DATE.  Hit any other key for COMPANY.")) << t.last();
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitFor("CHOOSE YOUR OWN REPORT TITLE")) << t.last();
-  EXPECT_TRUE(t.WaitFor("TRANSACTIONS FROM 01/02/1900 TO 12/31/2027 LISTED BY DATE")) << t.last();
+  EXPECT_TRUE(t.WaitFor("TRANSACTIONS FROM 01/02/1900 TO 11/08/2072 LISTED BY DATE")) << t.last();
   t.Keys("Enter");
 
-  ASSERT_TRUE(t.WaitFor("SUMMARY OF TRANSACTIONS FROM 01/02/1900 TO 12/31/2027")) << t.last();
+  ASSERT_TRUE(t.WaitFor("SUMMARY OF TRANSACTIONS FROM 01/02/1900 TO 11/08/2072")) << t.last();
   ASSERT_TRUE(t.WaitFor("Hit any key to continue.")) << t.last();
   const std::string screen = t.last();
   std::vector<std::string> rows;
@@ -78,7 +78,7 @@ TEST_F(TransactionReportsEndToEnd, ListingByDateAndTheSummary) {
   }
   ASSERT_GE(lines.size(), 8u);
   EXPECT_EQ(lines[1],
-            std::string(11, ' ') + "TRANSACTIONS FROM 01/02/1900 TO 12/31/2027 LISTED BY DATE");
+            std::string(11, ' ') + "TRANSACTIONS FROM 01/02/1900 TO 11/08/2072 LISTED BY DATE");
   EXPECT_EQ(lines[3].substr(0, 18), "      COMPANY     ");
   EXPECT_EQ(lines.back(), std::string(80, '_'));
   const std::vector<std::string> entries(lines.begin() + 5, lines.end() - 3);

@@ -125,4 +125,80 @@ TEST_F(TransactionsEndToEnd, PurchaseSaleSummaryAndDeletion) {
   EXPECT_EQ(acme.latest_price, 50.0);
 }
 
+// A security whose transactions lie on both sides of 01/01/2028 (day numbers
+// from there on, packed lower than 2027), run from a keystroke script: each
+// is placed in date order, reported by date and by company, valued on a day
+// of 2031, and the price entries from 2028 on are deleted by their range.
+TEST_F(TransactionsEndToEnd, DatesOnBothSidesOf2028) {
+  testing_support::WriteBytes("TAVREL.DAT", {});
+  const std::string buy_tail = " ENTER ENTER ENTER ENTER ENTER ENTER ";  // to ALL DONE, recorded
+  const std::string price_tail = " ENTER ENTER ENTER ENTER ";
+  const std::string script =
+      "SPACE SPACE \"e\" \"2\" \"ACME WIDGETS\" ENTER \"ACME\" "
+      "ENTER ENTER ENTER ENTER ENTER ENTER ENTER ENTER ENTER SPACE "
+      // refused, then 2030 typed with two digits
+      "\"11/09/2072\" ENTER \"x\" \"3/1/30\" ENTER \"1\" ENTER \"10\" ENTER \"20\" ENTER \"5\" "
+      "ENTER" +
+      buy_tail + "SPACE \"11/08/2072\" ENTER \"1\" ENTER \"5\" ENTER \"30\" ENTER \"0\" ENTER" +
+      buy_tail + "SPACE \"12/31/2026\" ENTER \"1\" ENTER \"5\" ENTER \"15\" ENTER \"0\" ENTER" +
+      buy_tail + "SPACE \"06/15/2031\" ENTER \"7\" ENTER \"25\" ENTER" + price_tail +
+      "SPACE \"01/10/2027\" ENTER \"7\" ENTER \"18\" ENTER" + price_tail +
+      "\"x\" "
+      // every transaction by date, then those from 2028 on by company
+      "\"o\" \"2\" DOWN ENTER DOWN DOWN ENTER ENTER ENTER SPACE "
+      "\"o\" \"2\" DOWN ENTER UP ENTER \"01/01/2028\" ENTER \"11/08/2072\" ENTER \"x\" ENTER SPACE "
+      // the portfolio valued on 01/01/2031: the price of 06/15/2031
+      "\"o\" \"1\" DOWN DOWN ENTER \"01/01/31\" ENTER \"x\" "
+      // the price entries of all stocks from 01/01/2028 to 11/08/2072
+      "ESC LEFT \"3\" \"x\" ENTER UP ENTER \"01/01/2028\" ENTER \"11/08/2072\" ENTER "
+      "\"y\" \"y\" \"y\" SPACE ESC ENTER SPACE";
+  setenv("TAVREL_TODAY", "12-25-2026", 1);
+  const e2e::RunResult r = e2e::RunScripted(dir().string(), script);
+  unsetenv("TAVREL_TODAY");
+  ASSERT_EQ(r.status, 0) << r.stderr_text << r.screen;
+
+  // The log file in date order, the price entry of 2031 gone.
+  const auto bytes = testing_support::ReadBytes("ACME.LOG");
+  ASSERT_EQ(bytes.size(), 4 * store::LogRecord::kSize);
+  const uint16_t codes[] = {0xFD7E, 0xFE09, 0x0D96, 0xFFFF};  // 2026, 2027, 2030, 2072
+  const int16_t types[] = {store::kBuy, store::kEnterData, store::kBuy, store::kBuy};
+  for (size_t i = 0; i < 4; ++i) {
+    store::LogRecord l;
+    store::Decode(bytes.data() + i * store::LogRecord::kSize, l);
+    EXPECT_EQ(l.date.value, codes[i]) << "log " << i + 1;
+    EXPECT_EQ(l.type, types[i]) << "log " << i + 1;
+  }
+  const auto dat = testing_support::ReadBytes("TAVREL.DAT");
+  ASSERT_EQ(dat.size(), store::StockRecord::kSize);
+  store::StockRecord acme;
+  store::Decode(dat.data(), acme);
+  EXPECT_EQ(acme.number_of_logs, 4);
+  EXPECT_EQ(acme.shares_owned, 20.0);
+  EXPECT_EQ(acme.latest_price, 30.0);  // of 11/08/2072, the latest day
+  EXPECT_EQ(acme.latest_price_date, store::PackedDate::Last());
+
+  const auto rpt = testing_support::ReadBytes("REPORT.RPT");
+  const std::string report(rpt.begin(), rpt.end());
+  auto line = [](const char* date, const char* shares, const char* price, const char* basis) {
+    return std::string(" ACME WIDGETS               BUY            ") + date + shares + price +
+           basis + "\r\n";
+  };
+  const std::string by_date =
+      std::string(11, ' ') + "TRANSACTIONS FROM 01/02/1900 TO 11/08/2072 LISTED BY DATE\r\n";
+  const std::string by_company =
+      std::string(9, ' ') + "TRANSACTIONS FROM 01/01/2028 TO 11/08/2072 LISTED BY COMPANY\r\n";
+  const std::string l2026 =
+      line("12/31/2026", "         5.0000", "       15.0000", "          $75.00");
+  const std::string l2030 =
+      line("03/01/2030", "        10.0000", "       20.0000", "         $205.00");
+  const std::string l2072 =
+      line("11/08/2072", "         5.0000", "       30.0000", "         $150.00");
+  const size_t a = report.find(by_date), b = report.find(by_company);
+  ASSERT_NE(a, std::string::npos) << report;
+  ASSERT_NE(b, std::string::npos) << report;
+  EXPECT_NE(report.find(l2026 + l2030 + l2072, a), std::string::npos) << report;
+  EXPECT_NE(report.find(l2030 + l2072, b), std::string::npos) << report;
+  EXPECT_EQ(report.find(l2026, b), std::string::npos) << report;
+}
+
 }  // namespace

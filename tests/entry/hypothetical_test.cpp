@@ -115,6 +115,51 @@ TEST_F(HypotheticalTest, BuyingWithNoSharesYetInAPortfolioWorthNothing) {
   EXPECT_EQ(At(waits.back(), 13, 21, 41), "HIT B TO BUY.  HIT ANY OTHER KEY TO SELL.");
 }
 
+// Figures too long for their picture are fitted to their room: an AFTER
+// figure inside the frame, a BEFORE one short of the AFTER column.
+TEST_F(HypotheticalTest, LargeFiguresKeepToTheirRoom) {
+  AddHolding("BIG CORP", "BIG", 1000, 150000000, 150000, 200000);
+  Push({kKeyEnter, Char('B')});
+  Type("10");
+  Push({kKeyEnter});
+  Type("5");
+  Push({kKeyEnter});
+  Type("1");
+  Push({kKeyEnter, kKeyEnter, kKeyEsc});
+  const host::ScreenImage end = Run();
+  EXPECT_EQ(FigureAt(end, 7, 40), "%$150,000,000.0000");  // fits as it is
+  EXPECT_EQ(FigureAt(end, 7, 64), "%$150,000,051");       // whole dollars
+  EXPECT_EQ(At(end, 7, 80, 1), At(end, 6, 80, 1));        // the frame is whole
+  EXPECT_EQ(FigureAt(end, 9, 40), "%$200,000,000.00");
+}
+
+TEST_F(HypotheticalTest, ALongBeforeFigureIsNotCutByTheAfterOne) {
+  AddHolding("HUGE CORP", "HUG", 1000, 2e13, 2e10, 1);
+  Push({kKeyEnter, Char('B')});
+  Type("10");
+  Push({kKeyEnter});
+  Type("5");
+  Push({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEsc});
+  const host::ScreenImage end = Run();
+  EXPECT_EQ(FigureAt(end, 7, 40), "%$20,000,000,000,000");
+  EXPECT_EQ(At(end, 7, 63, 1), " ");
+  EXPECT_EQ(At(end, 7, 64, 16), std::string(16, '%'));  // too long even in dollars
+  EXPECT_EQ(FigureAt(end, 6, 40), "%$20,000,000,000.0000");
+}
+
+// The percentage of row 17 follows a long profit/loss with a blank between.
+TEST_F(HypotheticalTest, ThePercentageMovesRightOfALongProfit) {
+  AddHolding("ACME CORP", "ACM", 1000, 1000, 1, 1);
+  Push({kKeyEnter, Char('S'), kKeyEnter});
+  Type("99999");
+  Push({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter, kKeyEsc});
+  const host::ScreenImage end = Run();
+  EXPECT_EQ(FigureAt(end, 17, 55), "99998000.00");
+  EXPECT_EQ(At(end, 17, 66, 1), " ");
+  EXPECT_EQ(FigureAt(end, 17, 67), "(%9999800%)");
+  EXPECT_EQ(FigureAt(end, 18, 55), "99999000.00");
+}
+
 TEST_F(HypotheticalTest, AProfitWithinACentShowsAsZero) {
   AddHolding("ACME CORP", "ACM", 2, 20, 10, 10);
   Push({kKeyEnter, Char('S')});

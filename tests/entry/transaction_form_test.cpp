@@ -241,21 +241,28 @@ TEST_F(TransactionFormTest, PurchaseRecordedWithItsProposedBasis) {
   EXPECT_EQ(p->entry.previous_transaction_date, D(1, 2, 2020));
 }
 
-// Dates of 2027 (packed above 0xFC00) are entered, ordered and listed like
-// any others; a day after 12/31/2027 is refused with the reason.
-TEST_F(TransactionFormTest, DatesThrough2027) {
+// Dates of 2027 (packed above 0xFC00) and from 2028 on (day numbers, packed
+// below them) are entered, ordered and listed like any others; a day after
+// 11/08/2072 is refused with the reason.
+TEST_F(TransactionFormTest, DatesThrough2072) {
   AddSecurity(10, 100, 10, {Log(1, D(12, 31, 2026), 10, 10, 100)});
   Push({kKeyEnter});
-  Field("1/1/2028");
+  Field("11/09/2072");
   Push({Char('x')});  // the message
-  Field("12/31/27");
+  Field("3/1/30");    // 2030: two-digit years reach ten years past today
   Field("1");
   Field("5");
   Field("20");
-  Enters(3);  // commission, other costs, the basis proposal
-  Enters(4);  // certificate, notes, ALL DONE, the confirmation
-  Push({Char(' ')});  // another transaction, dated before the last one
-  Field("1/2/2027");
+  Enters(3);          // commission, other costs, the basis proposal
+  Enters(4);          // certificate, notes, ALL DONE, the confirmation
+  Push({Char(' ')});  // another transaction, on the last day
+  Field("11/08/2072");
+  Field("1");
+  Field("5");
+  Field("30");
+  Enters(7);
+  Push({Char(' ')});  // and one dated before the others
+  Field("12/31/27");
   Field("1");
   Field("5");
   Field("15");
@@ -265,30 +272,33 @@ TEST_F(TransactionFormTest, DatesThrough2027) {
   EXPECT_TRUE(fake.keys.empty());
 
   const size_t late = WaitShowing(4, 68, "DATES END ON");
-  EXPECT_AT(waits[late], 5, 68, "12/31/2027");
+  EXPECT_AT(waits[late], 5, 68, "11/08/2072");
   EXPECT_AT(waits[late + 1], 4, 68, "            ");  // blanked after the key
   EXPECT_AT(waits[late + 1], 5, 68, "          ");
-  WaitShowing(4, 59, "Hit / for 12/31/2027");
+  WaitShowing(4, 59, "Hit / for 03/01/2030");
+  WaitShowing(4, 59, "Hit / for 11/08/2072");
 
   const std::vector<LogRecord> logs = Logs();
-  ASSERT_EQ(logs.size(), 3u);
+  ASSERT_EQ(logs.size(), 4u);
   EXPECT_EQ(logs[0].date, D(12, 31, 2026));
-  EXPECT_EQ(logs[1].date, D(1, 2, 2027));
-  EXPECT_EQ(logs[2].date.value, 0xFF7E);
+  EXPECT_EQ(logs[1].date.value, 0xFF7E);
+  EXPECT_EQ(logs[2].date.value, 0x0D96);
+  EXPECT_EQ(logs[3].date.value, 0xFFFF);
   const StockRecord stock = StockOnDisk();
-  EXPECT_EQ(stock.number_of_logs, 3);
-  EXPECT_EQ(stock.shares_owned, 20);
+  EXPECT_EQ(stock.number_of_logs, 4);
+  EXPECT_EQ(stock.shares_owned, 25);
   // The latest price is that of the latest day, not of the last entered.
-  EXPECT_EQ(stock.latest_price, 20);
-  EXPECT_EQ(stock.latest_price_date, D(12, 31, 2027));
+  EXPECT_EQ(stock.latest_price, 30);
+  EXPECT_EQ(stock.latest_price_date, D(11, 8, 2072));
 
   // The log list shows them in date order.
   waits.clear();
   Push({kKeyEsc});
   console::PickLog(p->con, p->store, p->lists, "DISPLAY");
   EXPECT_AT(waits.back(), 5, 10, "12/31/2026");
-  EXPECT_AT(waits.back(), 6, 10, "01/02/2027");
-  EXPECT_AT(waits.back(), 7, 10, "12/31/2027");
+  EXPECT_AT(waits.back(), 6, 10, "12/31/2027");
+  EXPECT_AT(waits.back(), 7, 10, "03/01/2030");
+  EXPECT_AT(waits.back(), 8, 10, "11/08/2072");
 }
 
 // Buying 3 shares for a typed basis of 100 gives a basis per share of
@@ -542,6 +552,51 @@ TEST_F(TransactionFormTest, OversellRefusedOnlyInModeTwo) {
     const std::string advisory = "You reported selling/disposing more shares than you own.";
     EXPECT_EQ(At(next, 21, 12, Cells(advisory)) == advisory, k.refused);
     EXPECT_EQ(RowOf(waits.back()), k.refused ? 6 : 7);
+    EXPECT_EQ(Logs().size(), 2u);
+  }
+}
+
+// A negative number of shares is refused at the shares row for the four
+// types that carry shares, in every mode, and the row is typed again.
+TEST_F(TransactionFormTest, NegativeSharesRefused) {
+  struct Case {
+    int mode;
+    const char* type;
+  };
+  const Case cases[] = {
+      {kNewStockTransaction, "1"}, {kNewStockTransaction, "2"}, {kNewStockTransaction, "3"},
+      {kNewStockTransaction, "4"}, {kNewTransaction, "1"},      {kNewTransaction, "2"},
+      {kChangeTransaction, ""},
+  };
+  const std::string message = "The number of shares cannot be negative.";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.mode) + " type " + k.type);
+    Fresh();
+    AddSecurity(100, 1000, 10,
+                {Log(1, D(1, 1, 2020), 110, 10, 1100), Log(2, D(2, 1, 2020), 10, 12, 100)});
+    if (k.mode == kChangeTransaction) {
+      Push({Char('1'), kKeyEnter, Char('x')});  // log 1, a purchase
+      Enters(2);
+      for (int i = 0; i < 15; ++i) Push({kKeyDel});
+    } else {
+      if (k.mode == kNewTransaction) Push({kKeyEnter});
+      Field("03/01/2020");
+      Field(k.type);
+    }
+    Field("-10");
+    Push({Char('x')});  // the key the message waits for
+    Replace("5");
+    Push({kKeyEsc});
+    const size_t before = waits.size();
+    EnterTransaction(*p, k.mode);
+    EXPECT_TRUE(fake.keys.empty());
+    ASSERT_GT(waits.size(), before + 4);
+    const size_t shown = WaitShowing(21, 20, message, before);
+    EXPECT_EQ(fake.beeps, 1);
+    EXPECT_EQ(RowOf(waits[shown + 1]), 6);  // the shares again, message gone
+    EXPECT_NE(At(waits[shown + 1], 21, 20, Cells(message)), message);
+    EXPECT_EQ(RowOf(waits.back()), 7);  // 5 shares taken: on to the price
+    EXPECT_EQ(p->store.work_log_record.shares, 5.0);
     EXPECT_EQ(Logs().size(), 2u);
   }
 }

@@ -3,12 +3,19 @@
 // back as errors (a closed pipe must not end the test program).
 #include "host/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
+#include "host/signals.h"
 #include "support/temp_dir.h"
 
 namespace host {
@@ -134,6 +141,49 @@ TEST_F(PrinterTest, PrintScreenSendsTheTextRows) {
     expected += line + "\r\n";
   }
   EXPECT_EQ(FileText("SCREEN.PRN"), expected);
+}
+
+// A printer that takes nothing (a pipe whose reader never reads) holds the
+// report's write; SIGTERM, SIGHUP and SIGINT still end the program at once,
+// with 128 + the signal, through the clean-up steps.
+TEST_F(PrinterTest, AnEndingSignalEndsAWriteThePrinterHolds) {
+  ASSERT_EQ(mkfifo("LPT.FIFO", 0600), 0);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    const pid_t reader = fork();
+    if (reader == 0) {
+      const int fd = ::open("LPT.FIFO", O_RDONLY);  // opens, never reads
+      pause();
+      std::_Exit(fd < 0 ? 1 : 0);
+    }
+    const pid_t writer = fork();
+    if (writer == 0) {
+      InstallSignalHandlers();
+      Set((fs::current_path() / "LPT.FIFO").string());
+      std::string err;
+      // Until the reader has opened its end, the open is refused at once.
+      while (!PrinterOpen(pr, err)) usleep(1000);
+      PrinterWrite(pr, std::string(1 << 22, 'x'), err);  // far more than a pipe holds
+      std::_Exit(0);
+    }
+    usleep(300 * 1000);
+    kill(writer, sig);
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    pid_t got = 0;
+    while ((got = waitpid(writer, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < until)
+      usleep(5000);
+    if (got == 0) {
+      kill(writer, SIGKILL);
+      waitpid(writer, &status, 0);
+      ADD_FAILURE() << "the signal did not end the blocked write";
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << status;
+    }
+    kill(reader, SIGKILL);
+    waitpid(reader, nullptr, 0);
+  }
 }
 
 }  // namespace

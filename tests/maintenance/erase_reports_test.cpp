@@ -69,13 +69,19 @@ TEST_F(EraseReportsTest, Paths) {
       {"..\\My Portfolio 2026\\*.RPT", 0},
       {"*.TXT", -2},
       {"REPORT.RPT", -2},
-      {"A*.RPT", -2},  // would search A*.RPT and delete by another name
+      {"A*.RPT", kPattern},  // would search A*.RPT and delete by another name
+      {"?*.RPT", kPattern},
       {"*.RPTX", -2},
       {"*", -2},
       {"NOSUCH\\*.RPT", 2},
       {"No Such Dir\\*.RPT", -1},
       {"Q:*.RPT", 1},
+      // A long name that is not there is not cut onto the directory that
+      // has its first eight characters.
+      {"reportsarchive\\*.RPT", -1},
+      {"reportsa\\*.RPT", 0},
   };
+  fs::create_directory("reportsa");
   for (const Case& c : cases) {
     std::string expanded;
     EXPECT_EQ(CheckErasePath(c.spec, expanded), c.status) << c.spec;

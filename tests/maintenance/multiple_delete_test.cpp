@@ -162,6 +162,51 @@ TEST_F(MultipleDeleteTest, SameResultAsDeletingOneByOne) {
   EXPECT_GT(emptied, 0);
 }
 
+// Only the logs the main record counts are searched, and never past the
+// end of the file: the count never goes below 0.
+TEST_F(MultipleDeleteTest, TheMainRecordsCountBoundsTheSearch) {
+  struct Case {
+    int16_t number_of_logs;
+    int32_t deleted;
+    int16_t count_after;
+    size_t records_after;
+  } cases[] = {
+      {1, 1, 0, 3},  // the other three dividends are not this security's logs
+      {3, 3, 0, 1}, {4, 4, 0, 0},   {6, 4, 2, 0},  // a count above the file stops at its end
+      {0, 0, 0, 4}, {-2, 0, -2, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number_of_logs);
+    StockRecord stock = Stock("DIV CORP", "DV");
+    stock.number_of_logs = c.number_of_logs;
+    store::StockBytes raw;
+    store::Encode(stock, raw.data());
+    std::vector<uint8_t> logs;
+    for (int k = 1; k <= 4; ++k) {
+      LogRecord log = Log(store::kCashDividend, D(1, k, 2000), 0, 0, 5);
+      log.notes.Set(std::to_string(k));
+      store::LogBytes bytes;
+      store::Encode(log, bytes.data());
+      logs.insert(logs.end(), bytes.begin(), bytes.end());
+    }
+    Reload(std::vector<uint8_t>(raw.begin(), raw.end()), {"DV"}, {logs});
+    Select(1);
+    EXPECT_EQ(DeleteMatchingLogs(*p, store::kCashDividend, Key(1, 1, 2000), Key(12, 31, 2000)),
+              c.deleted);
+    StockRecord after;
+    store::ReadStock(p->store, 1, after);
+    EXPECT_EQ(after.number_of_logs, c.count_after);
+    const auto left = FileBytes("DV.LOG");
+    ASSERT_EQ(left.size(), c.records_after * LogRecord::kSize);
+    // The records kept are the last ones of the file, in their order.
+    for (size_t i = 0; i < c.records_after; ++i) {
+      LogRecord log;
+      store::Decode(left.data() + i * LogRecord::kSize, log);
+      EXPECT_EQ(log.notes.Trimmed(), std::to_string(4 - c.records_after + i + 1));
+    }
+  }
+}
+
 // EXAMPLE CORP with the Part's edge cases around the range 03/01 to 06/30/2000.
 class MultipleDeleteScreenTest : public MultipleDeleteTest {
  protected:

@@ -87,9 +87,9 @@ class DividendReportsTest : public testing_support::ProgramTest {
     return out;
   }
   static std::string Eject() { return std::string(80, '_'); }
-  // After the 123 columns of the wide totals line the eject, written on the
-  // same line, runs past column 160 and goes on on the next line.
-  static std::string WideEject() { return std::string(37, '_') + "\r\n" + std::string(43, '_'); }
+  // After the wide totals line, which the report leaves open, the separator
+  // is still a line of its own.
+  static std::string WideEject() { return "\r\n" + Eject(); }
 };
 
 TEST_F(DividendReportsTest, SummaryCountsAndCategoryTotals) {
@@ -479,7 +479,7 @@ TEST_F(DividendReportsTest, DamagedCountsAndFieldsAreReadSafely) {
   AddStock(s);
   WriteLogs("GAM", {Dividend(D(3, 4, 1999), 16, 'L'), Dividend(D(3, 5, 1999), 32, 'L')});
   store::LogRecord damaged = Dividend(D(3, 6, 1999), 64, 'O');
-  damaged.date.value = uint16_t((99u << 9) | (15u << 5) | 31u);  // month 16, day 32 of 1999
+  damaged.date.value = uint16_t((99u << 9) | (11u << 5) | 31u);  // day 32 of 12/1999
   s = Stock("OMEGA", "OMG");
   s.number_of_logs = 1;
   AddStock(s);
@@ -497,7 +497,7 @@ TEST_F(DividendReportsTest, DamagedCountsAndFieldsAreReadSafely) {
   EXPECT_NE(out.find("  GAMMA LTD                          $16.00           $0.00          $16.00"),
             std::string::npos)
       << out;
-  // Month 16 of 1999 sorts after 12/31/1999 but before 2000: inside the range.
+  // Day 32 of 12/1999 sorts after 12/31/1999 but before 2000: inside the range.
   EXPECT_NE(out.find("  OMEGA                              $64.00          $64.00"),
             std::string::npos)
       << out;
@@ -505,7 +505,7 @@ TEST_F(DividendReportsTest, DamagedCountsAndFieldsAreReadSafely) {
   Choose(2, "01/02/1900", "12/31/2026");
   Push({kKeyEnter, kKeyEnter});
   DividendReports(*p);
-  EXPECT_NE(Report().find(" OMEGA                       16/32/1999          $64.00"),
+  EXPECT_NE(Report().find(" OMEGA                       12/32/1999          $64.00"),
             std::string::npos);
   EXPECT_EQ(fake.starved_waits, 0);
 }

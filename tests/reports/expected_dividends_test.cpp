@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "console/format.h"
 #include "dialogs/report_output.h"
 #include "reports/dividend_reports.h"
 #include "reports/printout_support.h"
@@ -185,6 +186,13 @@ TEST(ExpectedDividendSchedule, AmountIsRateOverNumberTimesShares) {
   ASSERT_EQ(r.table.size(), 4u);
   for (const ExpectedDividendEntry& e : r.table) EXPECT_EQ(e.amount, 12.5f);
   EXPECT_EQ(r.table[0].company.Str(), "PAYER" + std::string(20, ' '));
+
+  // The quotient is not rounded to single precision on the way: 3.30 / 12
+  // x 997 is 274.17499..., a cent less than with the quotient rounded first.
+  const Schedule monthly = Scheduled(Payer("01/15", 12, 3.30f, 997), false);
+  ASSERT_EQ(monthly.table.size(), 12u);
+  EXPECT_EQ(monthly.table[0].amount, float(double(3.30f) / 12 * 997));
+  EXPECT_EQ(console::FormatNumber("$$#,###.##", monthly.table[0].amount), "$274.17");
 }
 
 // Damaged or partial dividend fields reach a message or are passed over;

@@ -90,6 +90,25 @@ TEST_F(PortfolioSummaryTest, PriceInForceOnADate) {
   EXPECT_EQ(PriceOnDate(*p, "19980301"), 7.0);
 }
 
+// Prices on both sides of 01/01/2028, whose packed codes are lower than
+// those of 2027: the scan from the end stops at the first log before the
+// day, in calendar order.
+TEST_F(PortfolioSummaryTest, PriceInForceOnADayAfter2027) {
+  WriteLogs("EX", {Log(1, D(6, 1, 2027), 10, 20.0, 200), Log(7, D(12, 31, 2027), 0, 22.0),
+                   Log(7, D(3, 1, 2030), 0, 25.0), Log(7, D(11, 8, 2072), 0, 30.0)});
+  StockRecord r = Stock("EXAMPLE", "EX");
+  r.shares_owned = 10;
+  r.latest_price = 30.0;
+  r.latest_price_date = D(11, 8, 2072);
+  r.number_of_logs = 4;
+  p->store.current_stock_record = r;
+  const std::pair<const char*, double> cases[] = {
+      {"20270701", 22.0}, {"20271231", 22.0}, {"20280101", 25.0},
+      {"20300301", 25.0}, {"20300302", 30.0}, {"20721108", 30.0},
+  };
+  for (const auto& [key, expected] : cases) EXPECT_EQ(PriceOnDate(*p, key), expected) << key;
+}
+
 TEST_F(PortfolioSummaryTest, GuardedFigures) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {

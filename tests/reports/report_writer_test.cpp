@@ -117,9 +117,10 @@ TEST_F(ReportWriterTest, LineModel) {
 TEST_F(ReportWriterTest, ReportsFollowEachOtherOnTheChannel) {
   testing_support::WriteBytes("OUT.RPT", {'o', 'l', 'd', '\r', '\n'});
   ToReportFile();
+  // The separator is a line of its own even after a line left open.
   { ReportWriter(*p).Text("FIRST").PageEject(); }
   { ReportWriter(*p).NormalPitch().EndLine().Text(3, "SECOND").EndLine(); }
-  EXPECT_EQ(Text("OUT.RPT"), "old\r\nFIRST" + std::string(80, '_') + "\r\n  SECOND\r\n");
+  EXPECT_EQ(Text("OUT.RPT"), "old\r\nFIRST\r\n" + std::string(80, '_') + "\r\n  SECOND\r\n");
 }
 
 TEST_F(ReportWriterTest, PageModelOnAPrinterAndOnAFile) {

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/dates.h"
+#include "console/format.h"
 #include "console/screen.h"
 #include "program.h"
 #include "support/program_fixture.h"
@@ -173,6 +175,39 @@ bool SameAsExchangeSort(const std::vector<std::string>& keys) {
       return false;
   }
   return true;
+}
+
+// Keys as the reports make them from packed dates on both sides of 2028
+// (plain codes up to 12/31/2027, day numbers from 01/01/2028, which pack
+// lower): the sort agrees with the procedure and leaves the dates in date
+// order.
+TEST(SortByDateKey, DatesOnBothSidesOf2028InDateOrder) {
+  std::mt19937 rng(20280101);
+  for (int size : {2, 5, 9, 40, 300, 1500}) {
+    for (int t = 0; t < 20; ++t) {
+      // A small pool makes ties; dates from 2025 to 11/08/2072.
+      std::vector<store::PackedDate> pool;
+      const int distinct = 1 + int(rng() % unsigned(size));
+      for (int k = 0; k < distinct; ++k) {
+        const uint16_t lo = store::PackedDate::Pack(2025, 1, 1).OrderKey();
+        pool.push_back(store::PackedDate::FromOrderKey(uint16_t(lo + rng() % (65536u - lo))));
+      }
+      std::vector<store::PackedDate> dates;
+      std::vector<std::string> keys;
+      for (int i = 0; i < size; ++i) {
+        dates.push_back(pool[rng() % pool.size()]);
+        keys.push_back(console::DateKey(console::FormatDate(dates.back())));
+      }
+      ASSERT_TRUE(SameAsExchangeSort(keys)) << "keys: " << Describe(keys);
+      std::vector<ReportEntry> entries = Entries(keys);
+      SortByDateKey(entries);
+      for (size_t i = 1; i < entries.size(); ++i) {
+        ASSERT_LE(dates[size_t(entries[i - 1].stock_number - 1)],
+                  dates[size_t(entries[i].stock_number - 1)])
+            << entries[i - 1].date_key << " before " << entries[i].date_key;
+      }
+    }
+  }
 }
 
 // Every list of 0 to 9 entries whose keys are drawn from 1 to 4 values

@@ -168,7 +168,7 @@ TEST_F(TransactionReportsTest, ColumnsOfOneLineOfEachType) {
 
   const Lines lines = ReportLines();
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[1], Cols({{10, "TRANSACTIONS FROM 01/02/1900 TO 12/31/2027 LISTED BY COMPANY"}}));
+  EXPECT_EQ(lines[1], Cols({{10, "TRANSACTIONS FROM 01/02/1900 TO 11/08/2072 LISTED BY COMPANY"}}));
   EXPECT_EQ(Body(kHeadingsAll),
             (Lines{
                 Cols({{2, kName},
@@ -420,7 +420,7 @@ TEST_F(TransactionReportsTest, PrinterPageBreaksAndTheReportFilesSingleHeading) 
   const std::string out = Text("LPT1.PRN");
   const std::string headings = "\x0F\r\n" + kHeadingsAll + "\r\n\r\n";
   const std::string title =
-      Cols({{10, "TRANSACTIONS FROM 01/02/1900 TO 12/31/2027 LISTED BY COMPANY"}});
+      Cols({{10, "TRANSACTIONS FROM 01/02/1900 TO 11/08/2072 LISTED BY COMPANY"}});
   ASSERT_EQ(out.substr(0, 3 + title.size() + 2 + headings.size()),
             "\x12\r\n" + title + "\r\n" + headings);
   const size_t eject = out.find('\x0C');

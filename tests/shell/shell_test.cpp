@@ -199,12 +199,16 @@ TEST_F(ShellTest, StartUpRecoversAndNamesDisagreeingSecurities) {
 
 // From 1 January 2028 on the second title screen says that no new date can
 // be recorded; start-up takes no extra key for it, and goes on as before.
-TEST_F(ShellTest, SecondTitleSaysDatesEndFrom2028On) {
+TEST_F(ShellTest, SecondTitleSaysDatesEndAfterTheLastDay) {
   struct Case {
     const char* today;
     bool notice;
-  } cases[] = {
-      {"12-31-2027", false}, {"01-01-2028", true}, {"06-15-2031", true}, {"12-24-2026", false}};
+    int year;
+  } cases[] = {{"11-08-2072", false, 2072},
+               {"11-09-2072", true, 2072},
+               {"06-15-2080", true, 2080},
+               {"01-01-2028", false, 2028},
+               {"12-24-2026", false, 2026}};
   testing_support::WriteBytes("TAVREL.DAT", {});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.today);
@@ -215,13 +219,14 @@ TEST_F(ShellTest, SecondTitleSaysDatesEndFrom2028On) {
     const bool started = StartUp(*p);
     unsetenv("TAVREL_TODAY");
     EXPECT_TRUE(started);
+    EXPECT_EQ(p->con.editor.today_year, c.year);  // two-digit years are read around it
     ASSERT_EQ(waits.size(), 2u);
     const auto& second = waits[1];
     const std::string first_line = At(second, 10, 9, 63);
     if (c.notice) {
-      EXPECT_EQ(first_line, "The data files hold dates up to 12/31/2027, and today is later.");
+      EXPECT_EQ(first_line, "The data files hold dates up to 11/08/2072, and today is later.");
       EXPECT_EQ(second.cells[9][8].attr, console::Attribute(31, 1));  // blinking
-      EXPECT_EQ(At(second, 12, 12, 56), "No transaction or price can be recorded past 12/31/2027;");
+      EXPECT_EQ(At(second, 12, 12, 56), "No transaction or price can be recorded past 11/08/2072;");
       EXPECT_EQ(At(second, 13, 17, 47), "displays, reports and deletions work as before.");
     } else {
       EXPECT_EQ(first_line, std::string(63, ' '));

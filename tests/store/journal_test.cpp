@@ -4,6 +4,7 @@
 #include "store/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,9 +209,11 @@ TEST_F(JournalTest, AnInterruptedRecoveryRunsAgain) {
   const Directory after = TakeDirectory();
 
   // The journal as it stood before its deletion (the deletion and the last
-  // directory flush are the commit's last two operations).
+  // directory flush are the commit's last two operations), made afresh for
+  // every run: a journal applies only to the very files it was written for,
+  // not to copies of them.
   Directory stopped;
-  {
+  auto stop_the_commit = [&] {
     RestoreDirectory(before);
     OpenStockFile(s);
     BeginAction(s);
@@ -227,16 +230,19 @@ TEST_F(JournalTest, AnInterruptedRecoveryRunsAgain) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == host::kKilledStatus);
+    s.action = ActionState{};
     CloseAll(s);
-    stopped = TakeDirectory();
-    ASSERT_TRUE(stopped.count(kJournalName));
-    ASSERT_TRUE(stopped.count("BB.LOG"));
-  }
+  };
+  stop_the_commit();
+  stopped = TakeDirectory();
+  ASSERT_TRUE(stopped.count(kJournalName));
+  ASSERT_TRUE(stopped.count("BB.LOG"));
   auto recover = [] { RecoverInterruptedAction(); };
   const auto run =
-      testing_support::StopAtEveryOperation([] {}, recover, stopped, before, 0);
+      testing_support::StopAtEveryOperation(stop_the_commit, recover, stopped, before, 0);
   EXPECT_GT(run.stop_points, 5);
   EXPECT_TRUE(run.damaged.empty());
+  EXPECT_EQ(run.found_before, 0);  // never left half recovered
   (void)after;
 }
 
@@ -261,7 +267,8 @@ TEST_F(JournalTest, RecoveryOfJournalsAndCopies) {
   WriteBytes("TAVREL.XXX", std::vector<uint8_t>(135, ' '));
   WriteBytes("STRAY.LOG", LogBytesOf({1, 2}));
   r = RecoverInterruptedAction();
-  EXPECT_EQ(r.Line(), "The unfinished copy TEMP.XXX and TAVREL.XXX of an interrupted run was removed.");
+  EXPECT_EQ(r.Line(),
+            "The unfinished copy TEMP.XXX and TAVREL.XXX of an interrupted run was removed.");
   EXPECT_FALSE(host::FileExists("TEMP.XXX"));
   EXPECT_FALSE(host::FileExists("TAVREL.XXX"));
   EXPECT_TRUE(host::FileExists("STRAY.LOG"));
@@ -276,21 +283,31 @@ TEST_F(JournalTest, RecoveryOfJournalsAndCopies) {
 
 TEST_F(JournalTest, LogCountsThatDisagreeAreNamed) {
   TwoSecurities();
-  WriteStock(s, 3, Stock("GAMMA", "G", 0));   // no log file: 0 logs, agrees
-  WriteStock(s, 4, Stock("DELTA", "D", 2));   // no log file: disagrees
+  WriteStock(s, 3, Stock("GAMMA", "G", 0));     // no log file: 0 logs, agrees
+  WriteStock(s, 4, Stock("DELTA", "D", 2));     // no log file: disagrees
   WriteStock(s, 5, Stock("EPSILON", "..", 0));  // names no file
   s.stock_count = 5;
-  WriteBytes("B.LOG", LogBytesOf({4, 5, 6}));  // 3 logs, the record says 2
-  EXPECT_EQ(FindLogCountMismatches(s),
-            (std::vector<std::string>{"BETA", "DELTA", "EPSILON"}));
+  WriteStock(s, 6, Stock("ZETA", "Z", 0));
+  WriteStock(s, 7, Stock("ETA", "H", 0));
+  s.stock_count = 7;
+  std::filesystem::create_symlink("../OUTSIDE", "Z.LOG");  // a link is not followed
+  ASSERT_EQ(mkfifo("H.LOG", 0600), 0);                     // nor a pipe opened
+  WriteBytes("B.LOG", LogBytesOf({4, 5, 6}));              // 3 logs, the record says 2
+  const DataFileCheck check = CheckDataFiles(s);
+  EXPECT_EQ(check.count_mismatches, (std::vector<std::string>{"BETA", "DELTA"}));
+  EXPECT_EQ(check.unusable_logs,
+            (std::vector<std::string>{"\"EPSILON\": its symbol \"..      \" names no log file.",
+                                      "Z.LOG is a symbolic link (\"ZETA\"): it is not opened.",
+                                      "H.LOG is a pipe or a device (\"ETA\"): it is not opened."}));
+  EXPECT_FALSE(std::filesystem::exists("../OUTSIDE"));
 }
 
 TEST_F(JournalTest, OnlyLettersAndDigitsNameALogFile) {
   struct Case {
     const char* symbol;
     bool ok;
-  } cases[] = {{"IBM     ", true}, {"A1B2C3D4", true}, {"..      ", false},
-               {"        ", false}, {"A B     ", false}, {"ibm     ", false},
+  } cases[] = {{"IBM     ", true},  {"A1B2C3D4", true},    {"..      ", false},
+               {"        ", false}, {"A B     ", false},   {"ibm     ", false},
                {"A/B     ", false}, {"\x1b[2J   ", false}, {"A\nB     ", false},
                {"-       ", false}};
   for (const auto& c : cases) EXPECT_EQ(SymbolNamesAFile(c.symbol), c.ok) << c.symbol;
@@ -302,19 +319,24 @@ class JournalBytes {
  public:
   // One segment: the magic, its length, the step count, the steps, the
   // checksum and the magic again.
-  JournalBytes() { Raw("TAVRELJ1"), U(0, 8), U(0, 4); }
-  // A content step: the file, whether it existed, its old length, one
-  // before-image.
+  JournalBytes() { Raw("TAVRELJ2"), U(0, 8), U(0, 4); }
+  // A content step: the file (its device and inode as it stands now, unless
+  // given), that it existed, its old length, its new length (its length
+  // now), the bytes it kept, one before-image.
   JournalBytes& Content(const std::string& name, uint64_t old_length, uint64_t offset,
-                        const std::vector<uint8_t>& before) {
+                        const std::vector<uint8_t>& before, uint64_t inode = 0) {
     ++steps_;
-    U(3, 1), Name(name), U(1, 1), U(old_length, 8), U(1, 4), U(offset, 8), U(before.size(), 4);
+    const host::NameInfo info = host::LookAtName(name);
+    U(3, 1), Name(name), U(info.device, 8), U(inode ? inode : info.inode, 8), U(1, 1);
+    U(old_length, 8), U(info.size, 8), U(old_length, 8);
+    U(1, 4), U(offset, 8), U(before.size(), 4);
     out_.insert(out_.end(), before.begin(), before.end());
     return *this;
   }
   JournalBytes& Renamed(const std::string& from, const std::string& to) {
     ++steps_;
-    U(2, 1), Name(from), Name(to);
+    const host::NameInfo info = host::LookAtName(from);
+    U(2, 1), Name(from), Name(to), U(info.device, 8), U(info.inode, 8);
     return *this;
   }
   std::vector<uint8_t> Bytes() const {
@@ -325,7 +347,7 @@ class JournalBytes {
     uint64_t h = 14695981039346656037ull;
     for (uint8_t b : all) h = (h ^ b) * 1099511628211ull;
     for (int i = 0; i < 8; ++i) all.push_back(uint8_t(h >> (8 * i)));
-    for (char ch : std::string("TAVRELJ1")) all.push_back(uint8_t(ch));
+    for (char ch : std::string("TAVRELJ2")) all.push_back(uint8_t(ch));
     return all;
   }
 
@@ -345,8 +367,9 @@ class JournalBytes {
 // A journal is trusted only as far as it describes this directory's data
 // files: a step naming any other file ("..", a path, a copy) makes it one
 // that is not ours, removed unused; one that would make a file longer than
-// its before-images and its present bytes reach stops the start with a
-// clear message, the file as it was.
+// its before-images and its present bytes reach, or names another file
+// than the one standing there, or a length the change could not have left,
+// is set aside unused, the files as they were.
 TEST_F(JournalTest, AJournalOnlyReachesTheDataFilesItCouldHaveWritten) {
   const std::vector<uint8_t> kOld(128, 'O');
   const std::vector<uint8_t> kNow(128, 'N');
@@ -372,14 +395,102 @@ TEST_F(JournalTest, AJournalOnlyReachesTheDataFilesItCouldHaveWritten) {
   EXPECT_TRUE(RecoverInterruptedAction().rolled_back);
   EXPECT_EQ(ReadBytes("A.LOG"), kOld);
 
-  // An old length past everything the journal and the file hold.
-  WriteBytes("A.LOG", kNow);
-  WriteBytes(kJournalName,
-             JournalBytes().Content("A.LOG", uint64_t(1) << 40, 0, kOld).Bytes());
-  EXPECT_EXIT(RecoverInterruptedAction(), ::testing::ExitedWithCode(host::kFatalExitStatus),
-              "TAVREL.JNL does not fit A.LOG \\(it would make it 1099511627776 bytes long\\); "
-              "nothing more was undone");
-  EXPECT_EQ(ReadBytes("A.LOG"), kNow);
+  // Journals that do not fit the file that stands there: an old length past
+  // everything the journal and the file hold, another inode, a file
+  // shorter than the change could have left it (cut short by hand).
+  struct Case {
+    const char* what;
+    uint64_t old_length;
+    uint64_t inode;
+    size_t file_bytes;
+  } cases[] = {{"too long", uint64_t(1) << 40, 0, 128},
+               {"another file", 128, 1, 128},
+               {"cut short", 256, 0, 64}};
+  const char* set_aside[] = {"TAVREL.JN1", "TAVREL.JN2", "TAVREL.JN3"};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> now(c.file_bytes, 'N');
+    std::filesystem::remove("A.LOG");
+    WriteBytes("A.LOG", now);
+    const std::vector<uint8_t> journal =
+        JournalBytes().Content("A.LOG", c.old_length, 0, kOld, c.inode).Bytes();
+    WriteBytes(kJournalName, journal);
+    const Recovery r = RecoverInterruptedAction();
+    EXPECT_FALSE(r.rolled_back);
+    EXPECT_EQ(r.set_aside_as, set_aside[i]);
+    EXPECT_EQ(r.Line(),
+              std::string("Interrupted change does not belong to these files: set aside as ") +
+                  set_aside[i] + ".");
+    EXPECT_EQ(ReadBytes("A.LOG"), now);
+    EXPECT_FALSE(host::FileExists(kJournalName));
+    EXPECT_EQ(ReadBytes(set_aside[i]), journal);
+  }
+}
+
+// Killed in the middle of a change, then an older copy of the files put
+// back over them (a backup restored) before the next start: the journal of
+// the interrupted change does not belong to the copy, which stays byte for
+// byte as it was.
+TEST_F(JournalTest, AStaleJournalLeavesARestoredBackupAsItIs) {
+  TwoSecurities();
+  CloseAll(s);
+  const Directory backup = TakeDirectory();
+  OpenStockFile(s);
+  long operations = 0;
+  {
+    const long start = host::OperationCount();
+    BeginAction(s);
+    Select(1);
+    RebuildLogFileWithout(s, 1);
+    WriteStock(s, 1, Stock("ALPHA", "A", 2));
+    CommitAction(s);
+    operations = host::OperationCount() - start;
+  }
+  CloseAll(s);
+  int set_aside = 0;
+  for (long stop = 1; stop < operations - 1; ++stop) {
+    SCOPED_TRACE(stop);
+    RestoreDirectory(backup);
+    OpenStockFile(s);
+    const pid_t child = fork();
+    if (child == 0) {
+      host::KillAtOperation(stop);
+      BeginAction(s);
+      Select(1);
+      RebuildLogFileWithout(s, 1);
+      WriteStock(s, 1, Stock("ALPHA", "A", 2));
+      CommitAction(s);
+      std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    CloseAll(s);
+    if (!host::FileExists(kJournalName)) continue;  // stopped before the journal was written
+    // The backup copied over the files (each copy made before the file it
+    // replaces goes, as a copy program does), the journal left where it was.
+    const std::vector<uint8_t> journal = ReadBytes(kJournalName);
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+      if (!backup.count(e.path().filename()) && e.path().filename() != kJournalName)
+        std::filesystem::remove(e.path());
+    }
+    for (const auto& [name, bytes] : backup) {
+      WriteBytes(name + ".NEW", bytes);
+      std::filesystem::rename(name + ".NEW", name);
+    }
+    const Recovery r = RecoverInterruptedAction();
+    EXPECT_FALSE(r.rolled_back);
+    Directory now = TakeDirectory();
+    if (!r.discarded_journal) {  // an unfinished journal goes unused anyway
+      EXPECT_EQ(r.set_aside_as, "TAVREL.JN1");
+      EXPECT_EQ(now["TAVREL.JN1"], journal);
+      now.erase("TAVREL.JN1");
+      ++set_aside;
+    }
+    EXPECT_EQ(now, backup) << testing_support::DirectoryDifference(now, backup);
+    std::filesystem::remove("TAVREL.JN1");
+  }
+  EXPECT_GT(set_aside, 3);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace store {
@@ -135,9 +136,12 @@ TEST(PackedDate, PackAndUnpack) {
     int year, month, day;
     uint16_t packed;
   } cases[] = {
-      {2027, 12, 31, 0xFF7E},  // the last date that can be entered
-      {2027, 1, 1, 0xFE00},    {2026, 12, 31, 0xFD7E},
-      {1900, 1, 2, 1},         // the first
+      {2027, 12, 31, 0xFF7E},  // the last plain date
+      {2028, 1, 1, 0x0180},    // day number 0
+      {2028, 2, 29, 0x01BB},  {2030, 3, 1, 0x0D96},
+      {2072, 11, 8, 0xFFFF},  // day number 16,383, the last
+      {2027, 1, 1, 0xFE00},   {2026, 12, 31, 0xFD7E},
+      {1900, 1, 2, 1},  // the first
       {2000, 2, 29, 0xC83C},  {1998, 12, 31, 50558},
       {1964, 1, 1, 0x8000},  // bit 15 set from here on
       {1963, 12, 31, 0x7F7E},
@@ -157,6 +161,74 @@ TEST(PackedDate, OrdersAsCalendarDates) {
   EXPECT_LT(PackedDate::Pack(1963, 12, 31), PackedDate::Pack(1964, 1, 1));
   EXPECT_LT(PackedDate::Pack(1999, 12, 31), PackedDate::Pack(2000, 1, 1));
   EXPECT_LT(PackedDate{0}, PackedDate::Pack(1900, 1, 2));
+  // 01/01/2028 packs below every date of 1964 to 2027, yet sorts after them.
+  EXPECT_LT(PackedDate::Pack(2027, 12, 31), PackedDate::Pack(2028, 1, 1));
+  EXPECT_LT(PackedDate::Pack(2028, 1, 1), PackedDate::Pack(2072, 11, 8));
+  EXPECT_EQ(PackedDate::Last(), PackedDate::Pack(2072, 11, 8));
+  // A damaged plain day keeps its place: 02/30/2020 after 02/29, before 03/01.
+  const PackedDate feb30{uint16_t((120u << 9) | (1u << 5) | 29u)};
+  EXPECT_EQ(feb30.Month(), 2);
+  EXPECT_EQ(feb30.Day(), 30);
+  EXPECT_LT(PackedDate::Pack(2020, 2, 29), feb30);
+  EXPECT_LT(feb30, PackedDate::Pack(2020, 3, 1));
+  EXPECT_LT(PackedDate{0xFF7F}, PackedDate::Pack(2028, 1, 1));  // day 32 of 12/2027
+}
+
+// Every day from 01/01/2028 to 11/08/2072 packs to its own extended code,
+// unpacks to itself and sorts after the day before it.
+TEST(PackedDate, EveryDayFrom2028RoundTripsInCalendarOrder) {
+  const int days_in[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int year = 2028, month = 1, day = 1;
+  PackedDate before = PackedDate::Pack(2027, 12, 31);
+  int count = 0;
+  for (;;) {
+    const PackedDate d = PackedDate::Pack(year, month, day);
+    ASSERT_TRUE(d.IsExtended()) << month << "/" << day << "/" << year;
+    const PackedDate::Calendar back = d.Unpack();
+    ASSERT_TRUE(back.year == year && back.month == month && back.day == day)
+        << month << "/" << day << "/" << year << " gave " << back.month << "/" << back.day << "/"
+        << back.year;
+    ASSERT_LT(before, d) << month << "/" << day << "/" << year;
+    // Day numbers follow each other; the first comes right after the plain
+    // codes (12/31/2027 is followed by its damaged day 32).
+    ASSERT_EQ(d.OrderKey(),
+              count == 0 ? PackedDate::kFirstExtendedKey : uint16_t(before.OrderKey() + 1));
+    ASSERT_EQ(PackedDate::FromOrderKey(d.OrderKey()), d);
+    before = d;
+    ++count;
+    if (year == 2072 && month == 11 && day == 8) break;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (day < days_in[month - 1] + (month == 2 && leap ? 1 : 0)) {
+      ++day;
+    } else if (day = 1; month < 12) {
+      ++month;
+    } else {
+      month = 1;
+      ++year;
+    }
+  }
+  EXPECT_EQ(count, 16384);
+  EXPECT_EQ(before.value, 0xFFFF);
+  // Past the last day, Pack holds the last day.
+  EXPECT_EQ(PackedDate::Pack(2072, 11, 9), PackedDate::Last());
+  EXPECT_EQ(PackedDate::Pack(9999, 12, 31), PackedDate::Last());
+}
+
+// The order key is a bijection of the 16 bits and agrees with the unpacked
+// calendar fields (year, month, day) for every code.
+TEST(PackedDate, OrderKeyIsABijectionInCalendarOrder) {
+  std::vector<bool> seen(65536, false);
+  for (unsigned v = 0; v <= 0xFFFF; ++v) {
+    const PackedDate d{uint16_t(v)};
+    const uint16_t key = d.OrderKey();
+    ASSERT_FALSE(seen[key]) << v;
+    seen[key] = true;
+    ASSERT_EQ(PackedDate::FromOrderKey(key).value, v);
+    if (key == 0) continue;
+    const PackedDate::Calendar a = PackedDate::FromOrderKey(uint16_t(key - 1)).Unpack(),
+                               b = d.Unpack();
+    ASSERT_LT(std::tie(a.year, a.month, a.day), std::tie(b.year, b.month, b.day)) << v;
+  }
 }
 
 TEST(Lookups, NamesOfTypesAndCategories) {

@@ -1,7 +1,7 @@
 #include "support/crash_harness.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,47 +52,59 @@ CrashRun StopAtEveryOperation(const std::function<void()>& prepare,
                               const std::function<void()>& operation, const Directory& before,
                               const Directory& after, int err) {
   CrashRun run;
+  // A kill, then (for a kill) a power loss at the same point: a kill that
+  // also drops every write and directory change not yet flushed. The
+  // counts are those of the kills; a power loss leaves before or after too.
   for (long nth = 1; nth < 20000; ++nth) {
-    RestoreDirectory(before);
-    prepare();
-    const pid_t child = fork();
-    if (child == 0) {
-      // The fatal-error messages of the stopped runs are expected.
-      if (int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 2);
-      if (err == 0)
-        host::KillAtOperation(nth);
-      else
-        host::FailOperation(nth, err);
-      operation();
-      std::_Exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    const bool completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const bool stopped =
-        WIFEXITED(status) && (WEXITSTATUS(status) == host::kKilledStatus ||
-                              WEXITSTATUS(status) == host::kFatalExitStatus);
-    EXPECT_TRUE(completed || stopped) << "stop point " << nth << ": status " << status;
-    if (!completed && !stopped) break;
+    bool completed = false;
+    for (const bool power_loss : {false, true}) {
+      if (power_loss && err != 0) break;
+      RestoreDirectory(before);
+      prepare();
+      const pid_t child = fork();
+      if (child == 0) {
+        // The fatal-error messages of the stopped runs are expected.
+        if (int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 2);
+        if (err == 0) {
+          host::DropUnflushedAtKill(power_loss);
+          host::KillAtOperation(nth);
+        } else {
+          host::FailOperation(nth, err);
+        }
+        operation();
+        // A change that is done stays done, even if the power fails now.
+        host::LosePowerNow();
+        std::_Exit(0);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      const bool stopped = WIFEXITED(status) && (WEXITSTATUS(status) == host::kKilledStatus ||
+                                                 WEXITSTATUS(status) == host::kFatalExitStatus);
+      EXPECT_TRUE(completed || stopped) << "stop point " << nth << ": status " << status;
+      if (!completed && !stopped) return run;
 
-    // The next start.
-    store::RecoverInterruptedAction();
-    const Directory now = TakeDirectory();
-    if (completed) {
-      EXPECT_EQ(now, after) << "run to its end:" << DirectoryDifference(now, after);
-      break;
+      // The next start.
+      store::RecoverInterruptedAction();
+      const Directory now = TakeDirectory();
+      if (completed) {
+        EXPECT_EQ(now, after) << "run to its end" << (power_loss ? ", then a power loss:" : ":")
+                              << DirectoryDifference(now, after);
+        continue;
+      }
+      if (!power_loss) ++run.stop_points;
+      if (now == before) {
+        if (!power_loss) ++run.found_before;
+      } else if (now == after) {
+        if (!power_loss) ++run.found_after;
+      } else {
+        run.damaged.push_back(nth);
+        ADD_FAILURE() << "stop point " << nth << (power_loss ? " (power loss)" : " (kill)")
+                      << " left neither state; against before:" << DirectoryDifference(now, before)
+                      << " against after:" << DirectoryDifference(now, after);
+      }
     }
-    ++run.stop_points;
-    if (now == before) {
-      ++run.found_before;
-    } else if (now == after) {
-      ++run.found_after;
-    } else {
-      run.damaged.push_back(nth);
-      ADD_FAILURE() << "stop point " << nth << " left neither state; against before:"
-                    << DirectoryDifference(now, before)
-                    << " against after:" << DirectoryDifference(now, after);
-    }
+    if (completed) break;
   }
   return run;
 }

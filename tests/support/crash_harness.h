@@ -1,8 +1,9 @@
 // Stopping an operation at every file operation in turn, as a kill or a
 // failed write would, and checking what the next start finds. The operation
 // runs in a child process; the nth counted file operation from its start
-// ends the child before it does anything (a kill) or fails with an error
-// (the fatal-error path). The start-up recovery then runs on the files, and
+// ends the child before it does anything (a kill, which also drops every
+// write and directory change not yet flushed, as a power loss would) or
+// fails with an error (the fatal-error path). The start-up recovery then runs on the files, and
 // the current directory must be byte for byte as before the operation or as
 // after it.
 #pragma once

@@ -1,5 +1,6 @@
 #include "support/program_fixture.h"
 
+#include "console/dates.h"
 #include "console/window.h"
 #include "host/cp437.h"
 #include "host/files.h"
@@ -20,6 +21,7 @@ void ProgramTest::SetUp() {
   console::SetNormalColours(p->con);
   console::ClearScreen(p->con);
   state::FillTables(p->tables);
+  p->con.editor.today_year = console::YearOfToday(p->tables.today);
   store::OpenStockFile(p->store);
 }
 
