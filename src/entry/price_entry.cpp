@@ -118,7 +118,7 @@ namespace {
 // user has seen recorded is on disk before the program waits for them, and
 // a long scripted pass costs one flush instead of one per security.
 struct PriceBatch {
-  explicit PriceBatch(Program& p) : p(p) {
+  explicit PriceBatch(Program& program) : p(program) {
     p.con.keys.before_blocking_wait = [this] { Settle(); };
   }
   ~PriceBatch() {
