@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "book/calc.h"
+#include "book/update.h"
 #include "console/edit.h"
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/window.h"
-#include "entry/calc.h"
-#include "entry/help.h"
-#include "entry/update.h"
+#include "dialogs/help.h"
 #include "program.h"
 
 namespace entry {
@@ -19,7 +19,7 @@ using console::Console;
 
 void Introduction(Console& c) {
   c.screen.window_title = "PERMANENT PRICE ENTRY";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 6, 10, "You will be prompted to enter a new price for each stock.");
   console::PrintAt(c, 7, 10, "A PERMANENT log with that price will be added to each file.");
@@ -75,7 +75,7 @@ void PriceScreen(Program& p) {
   console::PrintAt(c, 2, 29, "PERMANENT PRICE ENTRY");
   console::DrawWindow(c, 16, 30, 16, 51, 1, col.normal);
   console::PrintAt(c, 16, 32, "Hit ESCAPE to ABORT");
-  ShowHelpTopic(p, 2);
+  dialogs::ShowHelpTopic(p, 2);
   console::DrawWindow(c, 4, 10, 12, 71, 1, col.normal);
   console::PrintIn(c, col.prompt, 11, 25, "Hit ENTER to skip this stock.");
 }
@@ -106,7 +106,7 @@ void RecordPermanentPrice(Program& p, int32_t n, double price) {
   store::StoreState& s = p.store;
   s.pending_log_record.price = price;
   s.current_stock_number = n;
-  RecordNewLog(p, s.pending_log_record);  // one action: the log and its main record
+  book::RecordNewLog(p, s.pending_log_record);  // one action: the log and its main record
   s.stock_list_stale = true;
 }
 
@@ -118,7 +118,7 @@ namespace {
 // user has seen recorded is on disk before the program waits for them, and
 // a long scripted pass costs one flush instead of one per security.
 struct PriceBatch {
-  explicit PriceBatch(Program& p) : p(p) {
+  explicit PriceBatch(Program& program) : p(program) {
     p.con.keys.before_blocking_wait = [this] { Settle(); };
   }
   ~PriceBatch() {
@@ -173,8 +173,7 @@ void EnterPermanentPrices(Program& p) {
     console::MoveCursor(c, 7, 25);
     console::BlankColumns(c, 25, 70);
     console::PrintAt(c, 7, 25, "Latest price in file is ");
-    console::WriteInRow(c, 7, 49,
-                        console::FitPicture("$$#,###,###.####", stock.latest_price, 22));
+    console::WriteInRow(c, 7, 49, console::FitPicture("$$#,###,###.####", stock.latest_price, 22));
     if (LogFileFull(s)) {
       if (!ShowLogFileFull(c)) return;
       continue;
@@ -185,7 +184,7 @@ void EnterPermanentPrices(Program& p) {
     c.editor.field_col = 42;
     console::EditField(c, text, 15, console::kEditNumber);
     if (c.keys.abort) return;
-    const double price = ValueOfText(text);
+    const double price = book::ValueOfText(text);
     if (price > 0) {
       batch.Open();
       RecordPermanentPrice(p, n, price);
@@ -195,7 +194,7 @@ void EnterPermanentPrices(Program& p) {
 
   console::SetNormalColours(c);
   console::ClearScreen(c);
-  console::DrawWindow(c, 12, 22, 12, 59, 1, -c.screen.colours.normal);
+  console::DrawWindow(c, 12, 22, 12, 59, 1, console::Growing(c.screen.colours.normal));
   console::SetNormalColours(c);
   console::PrintAt(c, 12, 24, std::string("All done.  ") + "Hit any key to continue.");
   console::WaitKey(c);

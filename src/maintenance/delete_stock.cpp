@@ -24,7 +24,7 @@ bool ConfirmStockDeletion(Program& p, bool log_missing, const std::string& log_n
 
   console::ClearScreen(c);
   c.screen.window_title = "FIRST WARNING";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 8, 20, "You have asked to DELETE a MAIN STOCK FILE.");
   console::PrintAt(c, 9, 20, "If you DELETE it, all related transaction");
@@ -35,20 +35,20 @@ bool ConfirmStockDeletion(Program& p, bool log_missing, const std::string& log_n
   console::PrintIn(c, colours.emphasis, 17, 20, "Hit Y to continue.  Any other key to ABORT.");
   if (!AnswerIsYes(p)) return false;
 
-  console::ShowFrame(c, 3);
+  console::ShowFrame(c, console::kSecondWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 9, 23, "You want to DELETE all records for");
   console::PrintAt(c, 12, 40 - half_length, name);
   console::PrintAt(c, 14, 24,
-                   "CURRENT HOLDINGS:  " + console::FormatNumber("#########.####", stock.shares_owned) +
-                       " SHARES");
+                   "CURRENT HOLDINGS:  " +
+                       console::FormatNumber("#########.####", stock.shares_owned) + " SHARES");
   if (log_missing) {
     console::WriteInRow(c, 15, 24, "(no log file " + host::Utf8ToCp437(log_name) + " found)");
   }
   console::PrintIn(c, colours.emphasis, 17, 19, "Hit Y to continue.  Any other key to ABORT.");
   if (!AnswerIsYes(p)) return false;
 
-  console::ShowFrame(c, 4);
+  console::ShowFrame(c, console::kFinalWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 10, 20, "EXTRA CAUTION:  MAIN STOCK FILE DELETION");
   console::SetColours(c, colours.prompt);

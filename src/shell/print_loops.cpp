@@ -14,16 +14,11 @@ namespace {
 
 constexpr int kBlocksPerPage = 5;  // main records on one printer page
 
-void ReadStockAt(Program& p, int32_t n) {
-  p.store.current_stock_number = n;
-  store::ReadStock(p.store, n, p.store.current_stock_record);
-}
-
 }  // namespace
 
 void PrintAllStocks(Program& p, bool with_logs) {
   if (reports::CheckPrinterReady(p)) return;
-  console::ShowTaskNotice(p.con, 102);
+  console::ShowTaskNotice(p.con, console::kTaskInProcessPrinting);
   const int32_t count = p.store.stock_count;
   if (with_logs) reports::ShowPrintingCounter(p, count);
 
@@ -36,7 +31,7 @@ void PrintAllStocks(Program& p, bool with_logs) {
       stopped = true;
       break;
     }
-    ReadStockAt(p, k);
+    store::SelectStock(p.store, k);
     reports::PrintStockMainPage(p);
     if (with_logs) {
       reports::PrintStockLogs(p);
@@ -58,8 +53,8 @@ void PrintOneStockAtATime(Program& p) {
     console::PickStock(p.con, p.store, p.lists, "PRINT");
     if (p.con.keys.abort) return;
     if (reports::CheckPrinterReady(p)) return;
-    console::ShowTaskNotice(p.con, 101);
-    ReadStockAt(p, p.store.current_stock_number);
+    console::ShowTaskNotice(p.con, console::kTaskInProcess);
+    store::SelectStock(p.store, p.store.current_stock_number);
     reports::ReportWriter w(p);  // one job for each security
     reports::PrintStockMainPage(p);
     reports::PrintStockLogs(p);

@@ -1,6 +1,6 @@
 // The report menus, the date-range screen with its presets, fiscal toggle and
 // free entry, and the sort prompt, driven by queued keys.
-#include "reports/report_menu.h"
+#include "dialogs/date_range.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,13 @@
 #include "console/format.h"
 #include "console/screen.h"
 #include "program.h"
+#include "reports/report_menu.h"
 #include "support/program_fixture.h"
 
-namespace reports {
+namespace dialogs {
+using reports::ReportSelection;
+using reports::ShowReportMenu;
+using reports::ShowSortPrompt;
 namespace {
 
 using testing_support::Char;
@@ -551,4 +555,4 @@ TEST_F(ReportMenuTest, SortPromptIsDrawnWithoutWaiting) {
 }
 
 }  // namespace
-}  // namespace reports
+}  // namespace dialogs
