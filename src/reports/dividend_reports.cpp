@@ -17,6 +17,7 @@
 #include "console/window.h"
 #include "program.h"
 #include "reports/expected_dividends.h"
+#include "reports/left_out.h"
 #include "reports/printer_select.h"
 #include "reports/report_menu.h"
 #include "reports/report_writer.h"
@@ -117,6 +118,8 @@ void ShowDividendSummary(Program& p) {
   }
   console::PrintAt(c, 21, 18, "TOTAL OF ALL DIVIDENDS:");
   console::PrintAt(c, 21, 48, console::FormatPicture(kAmount, all));
+  const std::string left_out = LeftOutNote(CountSecuritiesWithoutLogFile(p.store));
+  if (!left_out.empty()) console::PrintAt(c, 23, 40 - int(left_out.size()) / 2, left_out);
   console::PrintIn(c, col.prompt, 24, 29, "Hit any key to continue.");
   console::SetNormalColours(c);
   console::WaitKey(c);
@@ -221,6 +224,7 @@ void PrintDividendListing(Program& p, DividendOrder order) {
   if (!by_date) w.Number(62, kAmount, company_total);
   if (w.PageFull(58) && w.ToPrinter()) w.EndLine().PageEject().EndLine();
   w.Repeat(46, '-', 10).Text(15, "TOTAL").Number(42, kAmount, cumulative).EndLine();
+  WriteLeftOutLine(w, CountSecuritiesWithoutLogFile(st));
   w.PageEject();
   settle();
   if (!entries.empty()) {
@@ -261,6 +265,7 @@ void PrintTotalsByCompany(Program& p) {
     if (w.line_counter >= 59) NextPage(w, headings);
   }
   w.Repeat(53, '-', 10).Text(22, "TOTAL").Number(49, kAmount, grand_total).EndLine();
+  WriteLeftOutLine(w, CountSecuritiesWithoutLogFile(st));
   w.PageEject();
 }
 
@@ -305,6 +310,10 @@ void PrintTotalsByCategory(Program& p) {
   w.Text(5, "TOTALS");
   for (size_t k = 0; k < 6; ++k) w.Number(kColumns[k], kAmount, sums[k]);
   if (w.ToPrinter()) w.NormalPitch().EndLine();
+  if (const int32_t left_out = CountSecuritiesWithoutLogFile(st); left_out > 0) {
+    if (!w.ToPrinter()) w.EndLine();
+    WriteLeftOutLine(w, left_out);
+  }
   w.PageEject();
 }
 

@@ -16,6 +16,7 @@
 #include "entry/calc.h"
 #include "entry/help.h"
 #include "program.h"
+#include "reports/left_out.h"
 #include "reports/portfolio_list.h"
 #include "reports/report_menu.h"
 #include "store/log_reader.h"
@@ -81,6 +82,7 @@ struct Summary {
   std::string label;
   std::string date_text;  // item 3: the valuation date as MM/DD/YYYY
   PortfolioTotals totals;
+  int32_t left_out = 0;  // item 3: securities whose logs cannot be read
 };
 
 void FilePrices(Program& p, Summary& sum) {
@@ -143,8 +145,7 @@ bool TemporaryPrices(Program& p, Summary& sum) {
     console::MoveCursor(c, 7, 50);
     console::BlankColumns(c, 50, 70);
     console::PrintAt(c, 7, 25, "Latest file price is ");
-    console::WriteInRow(
-        c, 7, 46, console::FitPicture(kPrice, price, 25, true));
+    console::WriteInRow(c, 7, 46, console::FitPicture(kPrice, price, 25, true));
     console::PrintAt(c, 9, 25, "Enter temporary price");
     std::string& text = p.selection.date_entry_buffer;
     text.clear();
@@ -198,6 +199,12 @@ bool AnyDate(Program& p, Summary& sum) {
   console::ShowTaskNotice(c, 101);
   for (int32_t n = 1; n <= s.stock_count; ++n) {
     store::ReadStock(s, n, s.current_stock_record);
+    // Its price on the date is in its logs: without a log file it is left
+    // out rather than valued at a price of another day.
+    if (!store::CurrentLogFileNamed(s)) {
+      ++sum.left_out;
+      continue;
+    }
     AddSecurity(sum.totals, s.current_stock_record, PriceOnDate(p, key));
   }
   sum.date_text = check.normalized;
@@ -276,17 +283,19 @@ void ShowSummary(Program& p, const Summary& sum) {
   console::WriteInRow(c, 10, 44, console::FitPicture(kMoney, t.total_value, 27));
   console::PrintAt(c, 12, 15, "PAPER PROFIT/LOSS:");
   console::WriteInRow(c, 12, 44, console::FitPicture(kMoney, t.paper_profit_loss, 16));
-  const std::string percent =
-      console::FitPicture("######.##_%", f.profit_loss_percent, 9, true);
+  const std::string percent = console::FitPicture("######.##_%", f.profit_loss_percent, 9, true);
   console::WriteInRow(c, 12, 60, "(" + percent + ")");
   console::PrintAt(c, 14, 15, "ANNUAL CASH DIVIDENDS:");
   console::WriteInRow(c, 14, 44, console::FitPicture(kMoney, t.annual_dividends, 27));
   console::PrintAt(c, 16, 15, "YIELD BASED ON TOTAL VALUE:");
-  console::WriteInRow(c, 16, 51,
-                      f.has_value_yield ? console::FitPicture(kYield, f.value_yield, 20)
-                                        : std::string("-------"));
+  console::WriteInRow(
+      c, 16, 51,
+      f.has_value_yield ? console::FitPicture(kYield, f.value_yield, 20) : std::string("-------"));
   console::PrintAt(c, 18, 15, "YIELD BASED ON COST:");
-  if (f.has_cost_yield) console::WriteInRow(c, 18, 51, console::FitPicture(kYield, f.cost_yield, 20));
+  if (f.has_cost_yield)
+    console::WriteInRow(c, 18, 51, console::FitPicture(kYield, f.cost_yield, 20));
+  const std::string left_out = LeftOutNote(sum.left_out);
+  if (!left_out.empty()) console::PrintAt(c, 20, 40 - int(left_out.size()) / 2, left_out);
 
   console::PrintIn(c, col.prompt, 22, 15, "Hit ESCAPE for temporary portfolio comparison chart.");
   console::PrintIn(c, col.prompt, 24, 18,
