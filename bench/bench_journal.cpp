@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/update.h"
+#include "book/update.h"
 #include "generate.h"
 #include "host/files.h"
 #include "maintenance/delete_transaction.h"
@@ -80,7 +80,7 @@ void BM_NewLogIn30000LogFile(benchmark::State& state) {
     auto p = BigSecurity();
     const long before = host::OperationCount();
     state.ResumeTiming();
-    entry::RecordNewLog(*p, Price(store::PackedDate::Pack(back_dated ? 1900 : 2026, 6, 1), 5));
+    book::RecordNewLog(*p, Price(store::PackedDate::Pack(back_dated ? 1900 : 2026, 6, 1), 5));
     state.PauseTiming();
     operations += host::OperationCount() - before;
     store::CloseAll(p->store);
@@ -135,7 +135,7 @@ void BM_PricePass5000(benchmark::State& state) {
       store::ReadStock(s, n, s.current_stock_record);
       s.current_stock_number = n;
       store::OpenLogFile(s);
-      entry::RecordNewLog(*p, Price(store::PackedDate::Pack(2026, 12, 31), 42));
+      book::RecordNewLog(*p, Price(store::PackedDate::Pack(2026, 12, 31), 42));
     }
     if (one_action) store::CommitAction(s);
     state.PauseTiming();

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/update.h"
+#include "book/update.h"
 #include "host/files.h"
 #include "maintenance/delete_transaction.h"
 #include "program.h"
@@ -76,7 +76,7 @@ void Enter(Program& p, store::PackedDate date, int i) {
   store::AppendLog(p.store, log);
   p.store.pending_log_record = log;
   p.store.current_log_record = log;
-  entry::UpdateStockFromLog(p, +1);
+  book::UpdateStockFromLog(p, +1);
 }
 
 // Arg 1: the dates in random order; arg 0: already in date order.

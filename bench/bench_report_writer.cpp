@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 #include "reports/report_writer.h"
 #include "program.h"
 

@@ -1,20 +1,22 @@
-// The program-wide state: one instance lives in main(), and every test builds
-// its own. Each part is a plain struct declared by its own subsystem (the
-// shell's tables and menu memory live in state/); this header includes only
-// those state headers, never their procedures, and sits below every subsystem
-// that takes a Program&, so no include runs upwards into shell/.
+// The program-wide state, as data: one instance lives in main(), and every
+// test builds its own. Each part is a plain struct: the store's and the
+// console's are declared beside their procedures' headers (store/,
+// console/*_state.h), the rest in state/. This header sits on the floor of
+// state/, below every folder whose procedures take a Program&; it includes
+// data headers only (the store's header, store/store.h, carries the store's
+// procedures with its state).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "console/picklist.h"
-#include "console/screen.h"
-#include "entry/entry_state.h"
-#include "reports/portfolio_state.h"
-#include "reports/report_output.h"
-#include "reports/selection.h"
+#include "console/console_state.h"
+#include "console/picklist_state.h"
+#include "state/entry_state.h"
 #include "state/menu_state.h"
+#include "state/portfolio_state.h"
+#include "state/report_output.h"
+#include "state/selection.h"
 #include "state/tables.h"
 #include "store/store.h"
 

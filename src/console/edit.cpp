@@ -33,6 +33,40 @@ bool Accepts(int mode, char ch, int p) {
   return true;
 }
 
+// A typed character at position p of the field: refused when the mode does
+// not accept it there or the field is full (a beep), else written over the
+// text or, in insert mode, pushed in. In a date field that offers the
+// previous date, "/" first asks for that date (true: the field ends) and any
+// other character withdraws the offer. Rewrites the field when it changes.
+bool TypeCharacter(Console& c, std::string& text, int width, int mode, char ch, int& p) {
+  EditorState& e = c.editor;
+  if (mode == kEditDate && e.date_shortcut == 1 && p == 1) {
+    if (ch == '/') {
+      // The offered date is asked for: the caller fills it in.
+      e.date_shortcut = 2;
+      return true;
+    }
+    // Typing a date of one's own withdraws the offer and its hint.
+    MoveCursor(c, 4, 58);
+    BlankColumns(c, 58, 79);
+    e.date_shortcut = 0;
+  }
+  if (!Accepts(mode, ch, p)) return false;
+  if (p > width) {
+    Beep(c);
+    return false;
+  }
+  if (e.insert_mode) {
+    text.insert(static_cast<size_t>(p - 1), 1, ' ');
+    text.pop_back();
+  }
+  text[static_cast<size_t>(p - 1)] = ch;
+  MoveCursor(c, e.field_row, e.field_col);
+  WriteText(c, text);
+  ++p;
+  return false;
+}
+
 }  // namespace
 
 void EditField(Console& c, std::string& text, int width, int mode) {
@@ -57,7 +91,7 @@ void EditField(Console& c, std::string& text, int width, int mode) {
     const int16_t code = KeyCode(KeyWait(c));
     c.keys.last_key_code = code;
     switch (code) {
-      case 8:  // BACKSPACE
+      case kBackspace:
         if (p >= 2) {
           --p;
           text.erase(static_cast<size_t>(p - 1), 1);
@@ -65,16 +99,16 @@ void EditField(Console& c, std::string& text, int width, int mode) {
           rewrite();
         }
         break;
-      case 9:  // TAB
+      case kKeyTab:
         done = e.tab_exit;
         break;
-      case 13:
-      case -host::kScanUp:
-      case -host::kScanDown:
+      case kEnter:
+      case kKeyUp:
+      case kKeyDown:
         TrimTrailing(text);
         done = true;
         break;
-      case 27:  // ESCAPE: the text keeps what was typed
+      case kEsc:  // the text keeps what was typed
         c.keys.abort = true;
         done = true;
         break;
@@ -104,35 +138,9 @@ void EditField(Console& c, std::string& text, int width, int mode) {
           rewrite();
         }
         break;
-      default: {
-        if (code < 32 || code > 126) break;  // any other key is ignored
-        const char ch = static_cast<char>(code);
-        if (mode == kEditDate && e.date_shortcut == 1 && p == 1) {
-          if (ch == '/') {
-            // The offered date is asked for: the caller fills it in.
-            e.date_shortcut = 2;
-            done = true;
-            break;
-          }
-          // Typing a date of one's own withdraws the offer and its hint.
-          MoveCursor(c, 4, 58);
-          BlankColumns(c, 58, 79);
-          e.date_shortcut = 0;
-        }
-        if (!Accepts(mode, ch, p)) break;
-        if (p > width) {
-          Beep(c);
-          break;
-        }
-        if (e.insert_mode) {
-          text.insert(static_cast<size_t>(p - 1), 1, ' ');
-          text.pop_back();
-        }
-        text[static_cast<size_t>(p - 1)] = ch;
-        rewrite();
-        ++p;
-        break;
-      }
+      default:
+        if (code >= 32 && code <= 126) done = TypeCharacter(c, text, width, mode, char(code), p);
+        break;  // any other key is ignored
     }
   }
   SetNormalColours(c);

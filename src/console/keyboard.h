@@ -9,6 +9,11 @@ namespace console {
 
 inline constexpr uint8_t kEsc = 27;
 inline constexpr uint8_t kEnter = 13;
+// Key codes (KeyCode) of the keys the forms move by.
+inline constexpr int16_t kBackspace = 8;
+inline constexpr int16_t kKeyTab = 9;
+inline constexpr int16_t kKeyUp = -host::kScanUp;
+inline constexpr int16_t kKeyDown = -host::kScanDown;
 
 host::Key KeyWait(Console& c);
 // The first waiting key's character (0 for a key without one), not taken.

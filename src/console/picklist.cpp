@@ -83,7 +83,7 @@ void SetReverseColours(Console& c) {
 
 void ShowNoLogs(Console& c, const store::StockRecord& r) {
   ClearScreen(c);
-  ShowFrame(c, 2);
+  ShowFrame(c, console::kWarningFrame);
   const int len = int(r.company_name.Trimmed().size());
   PrintAt(c, 12, 40 - HalfRoundedEven(len + 12), "NO LOGS FOR " + r.company_name.Str());
   PrintAt(c, 14, 29, "Hit any key to continue.");
@@ -94,7 +94,7 @@ void ShowNoLogs(Console& c, const store::StockRecord& r) {
 // its "n OF count" counter while they are built. Each log passes through the
 // current log record.
 void BuildLogLines(Console& c, store::StoreState& s, PickListState& lists) {
-  ShowTaskNotice(c, 101);
+  ShowTaskNotice(c, console::kTaskInProcess);
   PrintAt(c, 15, 40, "OF" + IntegerText(s.log_count));
   lists.log_lines.clear();
   lists.log_lines.reserve(size_t(std::max(s.log_count, 0)));
@@ -217,13 +217,114 @@ void PickLog(Console& c, store::StoreState& s, PickListState& lists, std::string
   ScrollList(c, s, lists, ListKind::kLogs);
 }
 
+namespace {
+
+// The window of a scrolling list over its lines 1 to count.
+struct ListWindow {
+  int count = 0;  // lines in the list
+  int span = 0;   // lines shown below the first one: 15, fewer for a short list
+  int top = 1;    // the list line shown in the window's first row
+  int row = 1;    // the highlighted row of the window, from 1
+  int step = 1;   // lines a move past either end scrolls: 1, or 15 for a page
+  int Bottom() const { return std::min(top + span, count); }
+};
+
+// Where a key leaves the list: on in the list (after a move, or not yet),
+// or left with a choice made or abandoned.
+enum class KeyResult { kMoved, kIgnored, kLeft };
+
+// Acts on one key: moves the highlight, or leaves the list with the current
+// stock or log number set (ENTER: a number typed before it when it names a
+// line, else the highlighted line), or with the abort flag (ESCAPE, and the
+// space bar in the log list unless it means "no log").
+KeyResult TakeKey(Console& c, store::StoreState& s, const PickListState& lists, bool stocks,
+                  ListWindow& w, std::string& typed) {
+  const int16_t code = KeyCode(KeyWait(c));
+  c.keys.last_key_code = code;
+  switch (code) {
+    case -host::kScanDown:
+      ++w.row;
+      return KeyResult::kMoved;
+    case -host::kScanUp:
+      --w.row;
+      return KeyResult::kMoved;
+    case -host::kScanPgUp:
+      if (w.row == 1) {
+        w.row -= 15;
+        w.step = 15;
+      } else {
+        w.row = 1;
+      }
+      return KeyResult::kMoved;
+    case -host::kScanPgDn:
+      if (w.row < kWindowRows) {
+        w.row = kWindowRows;
+      } else {
+        w.step = 15;
+        w.row = std::min(w.row + 15, w.count);
+      }
+      return KeyResult::kMoved;
+    case -host::kScanHome:
+      w.top = 1;
+      w.row = 1;
+      return KeyResult::kMoved;
+    case -host::kScanEnd:
+      w.top = w.count - w.span;
+      w.row = w.count;
+      return KeyResult::kMoved;
+    case kEsc:
+      c.keys.abort = true;
+      return KeyResult::kLeft;
+    case ' ':
+      if (stocks) return KeyResult::kIgnored;  // no meaning in the stock list
+      if (lists.space_means_no_log) {
+        s.current_log_number = 0;
+      } else {
+        c.keys.abort = true;
+      }
+      return KeyResult::kLeft;
+    case kEnter: {
+      const int number = typed.empty() ? 0 : std::stoi(typed);
+      const int choice = number >= 1 && number <= w.count ? number : w.top + w.row - 1;
+      (stocks ? s.current_stock_number : s.current_log_number) = choice;
+      return KeyResult::kLeft;
+    }
+    default:
+      // Digits gather a line number for ENTER, four at the most.
+      if (code >= '0' && code <= '9') {
+        typed += char(code);
+        if (typed.size() > 4) typed.clear();
+      } else {
+        typed.clear();
+      }
+      return KeyResult::kIgnored;
+  }
+}
+
+// After a move: the window follows the highlight when it has gone past
+// either end of what was shown (bottom, the last line shown).
+void FollowHighlight(ListWindow& w, int bottom) {
+  if (w.row < 1) {
+    w.top = std::max(w.top - w.step, 1);
+    w.row = 1;
+  } else if (w.top + w.row - 1 > bottom) {
+    if (w.count >= 17) {
+      if (bottom != w.count) w.top += w.step;
+      w.top = std::min(w.top, w.count - 15);
+    } else if (w.row > bottom) {
+      w.row = w.count;
+    }
+  }
+}
+
+}  // namespace
+
 void ScrollList(Console& c, store::StoreState& s, PickListState& lists, ListKind kind) {
   const bool stocks = kind == ListKind::kStocks;
   const std::vector<std::string>& lines = stocks ? lists.stock_lines : lists.log_lines;
-  const int n = stocks ? s.stock_count : s.log_count;          // N
-  const int span = n < kWindowRows ? n - 1 : kWindowRows - 1;  // H
-  int top = 1;                                                 // T
-  int row = 1;  // C, the highlighted row of the window
+  ListWindow w;
+  w.count = stocks ? s.stock_count : s.log_count;
+  w.span = w.count < kWindowRows ? w.count - 1 : kWindowRows - 1;
   int last_bottom = 0;
   std::string typed;
   const uint8_t highlight = c.screen.colours.highlight;
@@ -231,103 +332,31 @@ void ScrollList(Console& c, store::StoreState& s, PickListState& lists, ListKind
   CursorOff(c);
 
   for (;;) {
-    const int bottom = std::min(top + span, n);  // B
-    int step = 1;                                // S
+    // The lines are written again only when the window has moved.
+    const int bottom = w.Bottom();
+    w.step = 1;
     if (bottom != last_bottom) {
       for (int k = 0; k < kWindowRows; ++k) {
-        const size_t line = size_t(top - 1 + k);
+        const size_t line = size_t(w.top - 1 + k);
         if (line >= lines.size()) break;
         WriteKeep(c, kFirstRow + k, 1, lines[line]);
       }
       last_bottom = bottom;
     }
-    if (row > kWindowRows) row = kWindowRows;
-    if (row > n) row = 1;
-    Paint(c, row + 4, 3, row + 4, 78, highlight);
+    if (w.row > kWindowRows) w.row = kWindowRows;
+    if (w.row > w.count) w.row = 1;
+    Paint(c, w.row + 4, 3, w.row + 4, 78, highlight);
 
-    const int was = row;
-    for (bool moved = false; !moved;) {
-      const int16_t code = KeyCode(KeyWait(c));
-      c.keys.last_key_code = code;
-      moved = true;
-      switch (code) {
-        case -host::kScanDown:
-          ++row;
-          break;
-        case -host::kScanUp:
-          --row;
-          break;
-        case -host::kScanPgUp:
-          if (row == 1) {
-            row -= 15;
-            step = 15;
-          } else {
-            row = 1;
-          }
-          break;
-        case -host::kScanPgDn:
-          if (row < kWindowRows) {
-            row = kWindowRows;
-          } else {
-            step = 15;
-            row = std::min(row + 15, n);
-          }
-          break;
-        case -host::kScanHome:
-          top = 1;
-          row = 1;
-          break;
-        case -host::kScanEnd:
-          top = n - span;
-          row = n;
-          break;
-        case kEsc:
-          c.keys.abort = true;
-          return;
-        case ' ':
-          if (stocks) {
-            moved = false;  // no meaning in the stock list
-            break;
-          }
-          if (lists.space_means_no_log) {
-            s.current_log_number = 0;
-          } else {
-            c.keys.abort = true;
-          }
-          return;
-        case kEnter: {
-          const int number = typed.empty() ? 0 : std::stoi(typed);
-          const int choice = number >= 1 && number <= n ? number : top + row - 1;
-          (stocks ? s.current_stock_number : s.current_log_number) = choice;
-          return;
-        }
-        default:
-          moved = false;
-          if (code >= '0' && code <= '9') {
-            typed += char(code);
-            if (typed.size() > 4) typed.clear();
-          } else {
-            typed.clear();
-          }
-          break;
-      }
+    const int was = w.row;
+    KeyResult result;
+    while ((result = TakeKey(c, s, lists, stocks, w, typed)) == KeyResult::kIgnored) {
     }
+    if (result == KeyResult::kLeft) return;
 
-    // After a move: the highlight leaves its row, and the window follows it
-    // when it has gone past either end of what is shown.
+    // The highlight leaves its row; digits typed before the move are gone.
     typed.clear();
     Paint(c, was + 4, 3, was + 4, 78, plain);
-    if (row < 1) {
-      top = std::max(top - step, 1);
-      row = 1;
-    } else if (top + row - 1 > bottom) {
-      if (n >= 17) {
-        if (bottom != n) top += step;
-        top = std::min(top, n - 15);
-      } else if (row > bottom) {
-        row = n;
-      }
-    }
+    FollowHighlight(w, bottom);
   }
 }
 

@@ -9,18 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/picklist_state.h"
 #include "console/screen.h"
 #include "store/store.h"
 
 namespace console {
-
-struct PickListState {
-  std::vector<std::string> stock_lines;  // 80 characters each, one per security
-  std::vector<std::string> log_lines;    // 80 characters each, one per log of one security
-  // Set by PickLog: the space bar in the log list means "no log" (current log
-  // number 0) rather than abort.
-  bool space_means_no_log = false;
-};
 
 enum class ListKind { kStocks, kLogs };
 

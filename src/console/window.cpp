@@ -95,19 +95,19 @@ void ShowFrame(Console& c, int kind) {
   c.screen.frame_kind = kind;
   const ColourSettings& col = c.screen.colours;
   switch (kind) {
-    case 1:
+    case kFullScreenFrame:
       DrawWindow(c, 2, 2, 24, 79, 1, col.normal);
       break;
-    case 2:
-      DrawWindow(c, 5, 5, 20, 76, 1, -col.emphasis);
+    case kWarningFrame:
+      DrawWindow(c, 5, 5, 20, 76, 1, Growing(col.emphasis));
       break;
-    case 3:
+    case kSecondWarningFrame:
       if (c.screen.window_title.empty()) c.screen.window_title = "SECOND WARNING";
-      DrawWindow(c, 7, 10, 18, 71, 2, -col.emphasis);
+      DrawWindow(c, 7, 10, 18, 71, 2, Growing(col.emphasis));
       break;
-    case 4:
+    case kFinalWarningFrame:
       c.screen.window_title = "FINAL WARNING";
-      DrawWindow(c, 9, 15, 16, 66, 2, -col.status);
+      DrawWindow(c, 9, 15, 16, 66, 2, Growing(col.status));
       break;
     default:
       break;
@@ -126,13 +126,13 @@ void ShowBanner(Console& c) {
 void ShowTaskNotice(Console& c, int kind) {
   c.screen.task_kind = kind;
   const ColourSettings& col = c.screen.colours;
-  if (kind == 101 || kind == 102) {
-    ShowFrame(c, 1);
-    DrawWindow(c, 12, 24, 12, 55, 2, -col.normal);
+  if (kind == kTaskInProcess || kind == kTaskInProcessPrinting) {
+    ShowFrame(c, kFullScreenFrame);
+    DrawWindow(c, 12, 24, 12, 55, 2, Growing(col.normal));
     SetNormalColours(c);
     MoveCursor(c, 12, 25);
     WriteText(c, "TASK IN PROCESS.  PLEASE WAIT.");
-    if (kind == 102) {
+    if (kind == kTaskInProcessPrinting) {
       SetColours(c, col.prompt);
       MoveCursor(c, 17, 26);
       WriteText(c, "Hit ESCAPE to ABORT");

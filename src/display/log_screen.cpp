@@ -35,7 +35,7 @@ void ShowLogScreen(Program& p) {
 
   c.screen.window_title = "LOG NUMBER" + console::IntegerText(p.store.current_log_number) + " OF" +
                           console::IntegerText(stock.number_of_logs);
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   console::SetNormalColours(c);
 
   const std::string_view name = stock.company_name.Trimmed();
@@ -49,7 +49,9 @@ void ShowLogScreen(Program& p) {
   console::WriteInRow(c, 6, kLabelCol, "TYPE OF TRANSACTION:");
   console::WriteInRow(c, 6, kTextCol, type_name);
   console::WriteInRow(c, 7, kLabelCol, "NUMBER OF SHARES:");
-  console::WriteInRow(c, 7, kTextCol, console::FitPicture("#########.####", r.shares, size_t(kLastCol - kTextCol + 1), true));
+  console::WriteInRow(
+      c, 7, kTextCol,
+      console::FitPicture("#########.####", r.shares, size_t(kLastCol - kTextCol + 1), true));
   console::WriteInRow(c, 9, kLabelCol, "PRICE PER SHARE:");
   console::WriteInRow(c, 9, kAmountCol, Amount("$$#,###,###.####", r.price));
 

@@ -38,7 +38,7 @@ void ShowStockScreen(Program& p) {
 
   c.screen.window_title = "Stock Number" + console::IntegerText(p.store.current_stock_number) +
                           " of" + console::IntegerText(p.store.stock_count);
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
 
   console::SetNormalColours(c);
   console::WriteInRow(c, 3, 6, "Company:");
@@ -69,7 +69,9 @@ void ShowStockScreen(Program& p) {
   console::WriteInRow(c, 15, 25, "Total Basis:");
   console::WriteInRow(c, 15, 44, Fit("$$#,###,###.####", r.total_basis, 44, 79));
   console::WriteInRow(c, 17, 25, "Latest Price:");
-  console::WriteInRow(c, 17, 44, Fit("$$#,###,###.####", r.latest_price, 44, r.latest_price_date.IsNone() ? 79 : 58));
+  console::WriteInRow(
+      c, 17, 44,
+      Fit("$$#,###,###.####", r.latest_price, 44, r.latest_price_date.IsNone() ? 79 : 58));
   if (!r.latest_price_date.IsNone())
     console::WriteInRow(c, 17, 60, "(" + FormatDate(r.latest_price_date) + ")");
   console::WriteInRow(c, 19, 25, "Current Value:     " + Fit("$$#,###,###.##", value, 44, 79));

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "book/calc.h"
 #include "console/dates.h"
 #include "console/edit.h"
 #include "console/format.h"
@@ -20,9 +21,8 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/window.h"
-#include "entry/calc.h"
+#include "dialogs/help.h"
 #include "entry/confirm.h"
-#include "entry/help.h"
 #include "host/fatal.h"
 #include "host/files.h"
 #include "program.h"
@@ -33,6 +33,15 @@ namespace {
 
 constexpr int kValueCol = 42;
 constexpr int kFirstRow = 7;
+// The rows of the fields, in order.
+constexpr int kNameRow = 7;
+constexpr int kSymbolRow = 8;
+constexpr int kCusipRow = 9;
+constexpr int kExchangeRow = 10;
+constexpr int kRateRow = 11;
+constexpr int kPerYearRow = 12;
+constexpr int kDividendDateRow = 13;
+constexpr int kNotesRow = 14;
 constexpr int kAllDoneRow = 15;
 constexpr std::string_view kRatePicture = "#########.####";
 
@@ -67,11 +76,6 @@ struct Form {
 
   std::string& TextOf(int row) { return text[size_t(row - kFirstRow)]; }
 };
-
-// Two chevrons pointing in at the text from each side (code page 437).
-std::string Chevrons(std::string_view text) {
-  return std::string("\xAF\xAF") + std::string(text) + "\xAE\xAE";
-}
 
 void DrawAllDoneBox(console::Console& c) {
   console::DrawWindow(c, 17, 35, 17, 44, 1, c.screen.colours.normal);
@@ -132,98 +136,113 @@ void ShowSymbolRefusal(console::Console& c, const char* message) {
   console::BlankColumns(c, 49, 79);
 }
 
+// The company name: not empty.
+bool EditName(Form& f) {
+  console::Console& c = f.p.con;
+  std::string& text = f.TextOf(kNameRow);
+  console::PrintIn(c, c.screen.colours.prompt, 24, 13,
+                   console::Chevrons("You must enter a stock name in order to proceed."));
+  for (;;) {
+    if (!EditInput(f, kNameRow)) return false;
+    if (!text.empty()) break;
+    console::Beep(c);
+  }
+  f.p.store.stock_edit_record.company_name.Set(text);
+  return true;
+}
+
+// The symbol, in capitals: one that names a file of its own, and no other
+// security's (the help box says what a symbol may be).
+bool EditSymbol(Form& f) {
+  console::Console& c = f.p.con;
+  std::string& text = f.TextOf(kSymbolRow);
+  dialogs::ShowHelpTopic(f.p, 10);
+  for (;;) {
+    if (!EditInput(f, kSymbolRow)) return false;
+    console::UpperCase(text);
+    const store::Text<8> padded(text);
+    if (text.empty()) console::Beep(c);
+    // The security's own symbol needs no checks: the stock file holds it
+    // in this very record.
+    const char* refusal = nullptr;
+    if (text.empty() || padded.View() != f.old_symbol) refusal = SymbolRefusal(f, text, padded);
+    if (refusal == nullptr) {
+      f.p.store.stock_edit_record.symbol = padded;
+      console::PrintIn(c, c.screen.colours.normal, kSymbolRow, kValueCol, padded.View());
+      break;
+    }
+    ShowSymbolRefusal(c, refusal);
+    text.clear();
+  }
+  dialogs::ShowHelpTopic(f.p, 9);
+  return true;
+}
+
+// The dividend date: empty, or a month and a day that some year has.
+bool EditDividendDate(Form& f) {
+  console::Console& c = f.p.con;
+  std::string& text = f.TextOf(kDividendDateRow);
+  store::StockRecord& r = f.p.store.stock_edit_record;
+  for (;;) {
+    if (!EditInput(f, kDividendDateRow)) return false;
+    if (text.empty()) {
+      r.dividend_date.Clear();
+      return true;
+    }
+    // A month and a day: a year is added so that the text has the shape
+    // of a full date; the text is kept as typed.
+    if (console::CheckDate(text + "/2000", console::DateMode::kMonthDay).valid) {
+      r.dividend_date.Set(text);
+      return true;
+    }
+    console::Beep(c);
+    text.clear();
+    console::CursorOff(c);
+    console::PrintIn(c, c.screen.colours.status, 13, 50, "BAD DATE.  HIT A KEY.");
+    console::WaitKey(c);
+    console::MoveCursor(c, 13, 50);
+    console::BlankColumns(c, 50, 79);
+  }
+}
+
 // Edits the field of one row until its value is accepted and stores it in
 // the stock edit record; false when the user escaped.
 bool EditFormField(Form& f, int row) {
   console::Console& c = f.p.con;
-  const console::ColourSettings& col = c.screen.colours;
   store::StockRecord& r = f.p.store.stock_edit_record;
   std::string& text = f.TextOf(row);
 
   switch (row) {
-    case 7:
-      console::PrintIn(c, col.prompt, 24, 13,
-                       Chevrons("You must enter a stock name in order to proceed."));
-      for (;;) {
-        if (!EditInput(f, row)) return false;
-        if (!text.empty()) break;
-        console::Beep(c);
-      }
-      r.company_name.Set(text);
-      return true;
-
-    case 8:
-      ShowHelpTopic(f.p, 10);
-      for (;;) {
-        if (!EditInput(f, row)) return false;
-        console::UpperCase(text);
-        const store::Text<8> padded(text);
-        if (text.empty()) console::Beep(c);
-        // The security's own symbol needs no checks: the stock file holds it
-        // in this very record.
-        const char* refusal = nullptr;
-        if (text.empty() || padded.View() != f.old_symbol) refusal = SymbolRefusal(f, text, padded);
-        if (refusal == nullptr) {
-          r.symbol = padded;
-          console::PrintIn(c, col.normal, 8, kValueCol, padded.View());
-          break;
-        }
-        ShowSymbolRefusal(c, refusal);
-        text.clear();
-      }
-      ShowHelpTopic(f.p, 9);
-      return true;
-
-    case 9:
-      console::PrintIn(c, col.prompt, 24, 14,
+    case kNameRow:
+      return EditName(f);
+    case kSymbolRow:
+      return EditSymbol(f);
+    case kCusipRow:
+      console::PrintIn(c, c.screen.colours.prompt, 24, 14,
                        "CUSIP is a unique identifying number for a security.");
       if (!EditInput(f, row)) return false;
       r.cusip.Set(text);
       console::MoveCursor(c, 24, 12);
       console::BlankColumns(c, 12, 70);
       return true;
-
-    case 10:
+    case kExchangeRow:
       if (!EditInput(f, row)) return false;
       r.exchange.Set(text);
       return true;
-
-    case 11:
+    case kRateRow:
       if (!EditInput(f, row)) return false;
-      r.dividend_rate = float(ValueOfText(text));
+      r.dividend_rate = float(book::ValueOfText(text));
       return true;
-
-    case 12: {
+    case kPerYearRow: {
       if (!EditInput(f, row)) return false;
-      const double n = std::clamp(std::round(ValueOfText(text)), -32768.0, 32767.0);
+      const double n = std::clamp(std::round(book::ValueOfText(text)), -32768.0, 32767.0);
       r.dividends_per_year = int16_t(n);
       return true;
     }
-
-    case 13:
-      for (;;) {
-        if (!EditInput(f, row)) return false;
-        if (text.empty()) {
-          r.dividend_date.Clear();
-          break;
-        }
-        // A month and a day: a year is added so that the text has the shape
-        // of a full date; the text is kept as typed.
-        if (console::CheckDate(text + "/2000", console::DateMode::kMonthDay).valid) {
-          r.dividend_date.Set(text);
-          break;
-        }
-        console::Beep(c);
-        text.clear();
-        console::CursorOff(c);
-        console::PrintIn(c, col.status, 13, 50, "BAD DATE.  HIT A KEY.");
-        console::WaitKey(c);
-        console::MoveCursor(c, 13, 50);
-        console::BlankColumns(c, 50, 79);
-      }
-      return true;
-
-    default:  // row 14
+    case kDividendDateRow:
+      return EditDividendDate(f);
+    case kNotesRow:
+    default:
       if (!EditInput(f, row)) return false;
       r.notes.Set(text);
       return true;
@@ -337,7 +356,7 @@ Confirmation Confirm(Form& f) {
   }
   if (answer == Confirmation::kReEdit) {
     DrawAllDoneBox(c);
-    ShowHelpTopic(f.p, 9);
+    dialogs::ShowHelpTopic(f.p, 9);
   }
   return answer;
 }
@@ -348,7 +367,7 @@ void ShowStockFileFull(Program& p) {
   console::Console& c = p.con;
   const console::ColourSettings& col = c.screen.colours;
   c.screen.window_title = "CREATING A NEW STOCK FILE";
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   console::DrawWindow(c, 11, 13, 12, 68, 2, col.normal);
   console::Beep(c);
   console::PrintIn(c, col.prompt, 11, 14,
@@ -399,13 +418,13 @@ void DefineStock(Program& p, int mode) {
 
   c.screen.window_title =
       std::string(mode == kChangeStock ? "CHANGING A MAIN" : "CREATING A NEW") + " STOCK FILE";
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   console::PrintIn(c, c.screen.colours.prompt, 3, 21, "Only the first two items are mandatory.");
   for (int row = kFirstRow; row < kAllDoneRow; ++row) {
     console::PrintAt(c, row, 5, FieldOf(row).label);
     console::PrintAt(c, row, kValueCol, f.TextOf(row));
   }
-  ShowHelpTopic(p, 9);
+  dialogs::ShowHelpTopic(p, 9);
   DrawAllDoneBox(c);
 
   int row = kFirstRow;

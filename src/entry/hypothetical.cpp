@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "book/calc.h"
 #include "console/edit.h"
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/picklist.h"
 #include "console/screen.h"
 #include "console/window.h"
-#include "entry/calc.h"
-#include "entry/help.h"
+#include "dialogs/help.h"
 #include "program.h"
 
 namespace entry {
@@ -49,7 +49,7 @@ constexpr double kHypotheticalZeroBand = double(0.01f);
 // New shares at or below this leave no holding: basis 0.
 constexpr double kNoSharesLeft = double(0.00001f);
 
-constexpr int16_t kKeyUp = -host::kScanUp;
+using console::kKeyUp;
 
 // The steps of the input; kAfter shows the AFTER column, kQuit returns.
 enum Step { kShares = 1, kPrice, kCommission, kSaleBasis, kBuyBasis, kProfitLoss, kAfter, kQuit };
@@ -92,12 +92,12 @@ constexpr int kPercentCol = 65;
 constexpr size_t kProfitRoom = 14;
 
 std::string ProfitText(double profit) {
-  return console::FitPicture(kAmountPicture, profit, kProfitRoom, true);
+  return console::FitPicture(book::kAmountPicture, profit, kProfitRoom, true);
 }
 
 void ShowHelp(Desk& d, int topic) {
   d.help_rows = console::SaveRect(d.p.con, 19, 1, 25, 79);
-  ShowHelpTopic(d.p, topic);
+  dialogs::ShowHelpTopic(d.p, topic);
 }
 
 void RemoveHelp(Desk& d) {
@@ -132,7 +132,7 @@ void DrawBefore(Desk& d) {
   const store::StockRecord& r = d.p.store.current_stock_record;
   console::SetNormalColours(c);
   c.screen.window_title = "HYPOTHETICAL TRANSACTION";
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   console::SetColours(c, col.prompt);
   console::PrintAt(c, 3, kLabelCol, r.company_name.Trimmed());
   console::PrintAt(c, 3, 41, "BEFORE");
@@ -195,7 +195,7 @@ Step SharesStep(Desk& d) {
       log.shares = owned;
       console::PrintAt(c, kSharesRow, kInputCol, console::FormatNumber(kSharesPicture, owned));
     } else {
-      log.shares = ValueOfText(d.shares_text);
+      log.shares = book::ValueOfText(d.shares_text);
     }
     if (d.sell && log.shares > owned) {
       console::Beep(c);
@@ -215,7 +215,7 @@ Step SharesStep(Desk& d) {
 
 Step PriceStep(Desk& d) {
   if (!Edit(d, kPriceRow, d.price_text, kAmountWidth)) return kQuit;
-  d.p.store.work_log_record.price = ValueOfText(d.price_text);
+  d.p.store.work_log_record.price = book::ValueOfText(d.price_text);
   PlainInput(d, kPriceRow, kAmountWidth);
   return WentUp(d) ? kShares : kCommission;
 }
@@ -223,7 +223,7 @@ Step PriceStep(Desk& d) {
 Step CommissionStep(Desk& d) {
   store::LogRecord& log = d.p.store.work_log_record;
   if (!Edit(d, kCommissionRow, d.commission_text, kCostWidth)) return kQuit;
-  log.commission = float(ValueOfText(d.commission_text));
+  log.commission = float(book::ValueOfText(d.commission_text));
   log.other_costs = 0;
   PlainInput(d, kCommissionRow, kCostWidth);
   if (WentUp(d)) return kPrice;
@@ -251,7 +251,7 @@ Offer OfferBasis(Desk& d, const std::string& shown, double proposal) {
   }
   std::string text = shown;
   if (!Edit(d, kBasisRow, text, kAmountWidth)) return Offer::kQuit;
-  log.basis = ValueOfText(text);
+  log.basis = book::ValueOfText(text);
   PlainInput(d, kBasisRow, kAmountWidth);
   return WentUp(d) ? Offer::kUp : Offer::kTyped;
 }
@@ -276,7 +276,8 @@ Step BuyBasisStep(Desk& d) {
   const store::StockRecord& r = d.p.store.current_stock_record;
   const double proposal = log.commission + log.price * log.shares;
   ShowHelp(d, 4);
-  const Offer offer = OfferBasis(d, console::FormatNumber(kAmountPicture, proposal), proposal);
+  const Offer offer =
+      OfferBasis(d, console::FormatNumber(book::kAmountPicture, proposal), proposal);
   RemoveHelp(d);
   if (offer == Offer::kQuit) return kQuit;
   d.new_shares = r.shares_owned + log.shares;
@@ -327,9 +328,10 @@ Step ProfitLossStep(Desk& d) {
         "(" + console::FitPicture("######.##_%", 100 * profit / log.basis, room, true) + ")");
   }
   console::PrintAt(c, kProceedsRow, kInputLabelCol, "Proceeds of Sale:");
-  console::PrintAt(c, kProceedsRow, kInputCol,
-                   console::FitPicture(kAmountPicture, log.shares * log.price - log.commission,
-                                       size_t(kLastCol - kInputCol + 1), true));
+  console::PrintAt(
+      c, kProceedsRow, kInputCol,
+      console::FitPicture(book::kAmountPicture, log.shares * log.price - log.commission,
+                          size_t(kLastCol - kInputCol + 1), true));
   return kAfter;
 }
 

@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "book/calc.h"
+#include "book/update.h"
 #include "console/edit.h"
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/window.h"
-#include "entry/calc.h"
-#include "entry/help.h"
-#include "entry/update.h"
+#include "dialogs/help.h"
 #include "program.h"
 
 namespace entry {
@@ -19,7 +19,7 @@ using console::Console;
 
 void Introduction(Console& c) {
   c.screen.window_title = "PERMANENT PRICE ENTRY";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 6, 10, "You will be prompted to enter a new price for each stock.");
   console::PrintAt(c, 7, 10, "A PERMANENT log with that price will be added to each file.");
@@ -75,7 +75,7 @@ void PriceScreen(Program& p) {
   console::PrintAt(c, 2, 29, "PERMANENT PRICE ENTRY");
   console::DrawWindow(c, 16, 30, 16, 51, 1, col.normal);
   console::PrintAt(c, 16, 32, "Hit ESCAPE to ABORT");
-  ShowHelpTopic(p, 2);
+  dialogs::ShowHelpTopic(p, 2);
   console::DrawWindow(c, 4, 10, 12, 71, 1, col.normal);
   console::PrintIn(c, col.prompt, 11, 25, "Hit ENTER to skip this stock.");
 }
@@ -120,7 +120,7 @@ void RecordPermanentPrice(Program& p, int32_t n, double price) {
   store::StoreState& s = p.store;
   s.pending_log_record.price = price;
   s.current_stock_number = n;
-  RecordNewLog(p, s.pending_log_record);  // one action: the log and its main record
+  book::RecordNewLog(p, s.pending_log_record);  // one action: the log and its main record
   s.stock_list_stale = true;
 }
 
@@ -202,7 +202,7 @@ void EnterPermanentPrices(Program& p) {
     c.editor.field_col = 42;
     console::EditField(c, text, 15, console::kEditNumber);
     if (c.keys.abort) return;
-    const double price = ValueOfText(text);
+    const double price = book::ValueOfText(text);
     if (price > 0) {
       batch.Open();
       RecordPermanentPrice(p, n, price);
@@ -212,7 +212,7 @@ void EnterPermanentPrices(Program& p) {
 
   console::SetNormalColours(c);
   console::ClearScreen(c);
-  console::DrawWindow(c, 12, 22, 12, 59, 1, -c.screen.colours.normal);
+  console::DrawWindow(c, 12, 22, 12, 59, 1, console::Growing(c.screen.colours.normal));
   console::SetNormalColours(c);
   console::PrintAt(c, 12, 24, std::string("All done.  ") + "Hit any key to continue.");
   console::WaitKey(c);

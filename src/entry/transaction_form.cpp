@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "book/calc.h"
+#include "book/update.h"
 #include "console/dates.h"
 #include "console/edit.h"
 #include "console/format.h"
@@ -18,10 +20,9 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/window.h"
-#include "entry/calc.h"
+#include "dialogs/help.h"
 #include "entry/confirm.h"
-#include "entry/help.h"
-#include "entry/update.h"
+#include "entry/recorded_summary.h"
 #include "program.h"
 
 namespace entry {
@@ -50,9 +51,9 @@ constexpr int kAmountWidth = 15;  // shares, price, basis, profit/loss
 constexpr int kCostWidth = 7;     // commission and other costs
 constexpr std::string_view kSharesPicture = "#########.####";
 
-constexpr int16_t kKeyTab = 9;
-constexpr int16_t kKeyUp = -host::kScanUp;
-constexpr int16_t kKeyDown = -host::kScanDown;
+using console::kKeyDown;
+using console::kKeyTab;
+using console::kKeyUp;
 
 struct Form {
   Form(Program& program, int form_mode) : p(program), mode(form_mode) {}
@@ -73,7 +74,8 @@ struct Form {
 
 enum class Ending { kRecord, kNotRecorded, kQuit };
 
-bool IsSale(int type) {
+// SELL and DISPOSE: the shares leave the holding.
+bool TakesSharesOut(int type) {
   return type == store::kSell || type == store::kDispose;
 }
 
@@ -100,7 +102,7 @@ std::string StartText(double value, std::string_view picture, int width) {
 
 void ShowHelp(Form& f, int topic) {
   f.help_rows = console::SaveRect(f.p.con, 19, 1, 25, 79);
-  ShowHelpTopic(f.p, topic);
+  dialogs::ShowHelpTopic(f.p, topic);
 }
 
 void RemoveHelp(Form& f) {
@@ -133,8 +135,8 @@ void FillTexts(Form& f) {
     f.text[kPriceRow] = "0.0000";
   f.text[kCommissionRow] = amount(r.commission, kSharesPicture, kCostWidth);
   f.text[kOtherCostsRow] = amount(r.other_costs, kSharesPicture, kCostWidth);
-  f.text[kBasisRow] = amount(r.basis, kAmountPicture, kAmountWidth);
-  f.text[kProfitRow] = amount(r.profit_or_dividend, kAmountPicture, kAmountWidth);
+  f.text[kBasisRow] = amount(r.basis, book::kAmountPicture, kAmountWidth);
+  f.text[kProfitRow] = amount(r.profit_or_dividend, book::kAmountPicture, kAmountWidth);
   f.text[kCertificateRow] = r.certificate_number.Trimmed();
   f.text[kNotesRow] = r.notes.Trimmed();
   const char letter = r.category.bytes[0];
@@ -154,7 +156,7 @@ void DrawForm(Form& f, const std::string& title) {
   const store::LogRecord& r = f.p.store.work_log_record;
   console::SetNormalColours(c);
   c.screen.window_title = title;
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   const std::string name(f.p.store.current_stock_record.company_name.Trimmed());
   console::PrintAt(c, 2, 40 - int(name.size()) / 2, name);
   DrawAllDoneBox(c);
@@ -221,7 +223,7 @@ int DateRow(Form& f) {
   console::Console& c = f.p.con;
   store::LogRecord& r = f.p.store.work_log_record;
   const store::PackedDate previous = f.p.entry.previous_transaction_date;
-  ShowHelpTopic(f.p, 16);  // drawn without a save: no field needs what it covers
+  dialogs::ShowHelpTopic(f.p, 16);  // drawn without a save: no field needs what it covers
   store::PackedDate date;
   for (;;) {
     const bool offered = c.editor.date_shortcut == 1;
@@ -262,7 +264,8 @@ void ApplyTypeChoice(Form& f) {
   store::LogRecord& r = f.p.store.work_log_record;
   const bool dividend = r.type == store::kCashDividend;
   const bool labels_were_shown = f.dividend_labels;
-  const ClearedFields cleared = ClearUnusedFields(r, ClearMoment::kTypeChosen, labels_were_shown);
+  const book::ClearedFields cleared =
+      book::ClearUnusedFields(r, book::ClearMoment::kTypeChosen, labels_were_shown);
   if (!dividend && labels_were_shown) {
     console::PrintAt(c, kProfitRow, kLabelCol, "PROFIT OR LOSS (use minus sign): ");
     console::PrintAt(c, kCategoryRow, kLabelCol, "CAPITAL GAINS:   ");
@@ -287,7 +290,7 @@ int TypeRow(Form& f) {
   int code = 0;
   for (;;) {
     if (!EditInput(f, kTypeRow, 1, console::kEditNumber)) return kFormEnds;
-    code = int(std::lround(ValueOfText(text)));
+    code = int(std::lround(book::ValueOfText(text)));
     if (code >= 1 && code <= highest) break;
     text = " ";
     console::PrintAt(c, kTypeRow, kValueCol, text);
@@ -354,12 +357,13 @@ int SharesRow(Form& f) {
   const store::StockRecord& stock = f.p.store.current_stock_record;
   ShowHelp(f, 9);
   if (r.type >= store::kBuy && r.type <= store::kDispose) {
-    const bool sale = IsSale(r.type);
-    if (sale && f.mode != kChangeTransaction) console::PrintAt(c, 24, 20, SharesOwnedHint(stock));
+    const bool sale = TakesSharesOut(r.type);
+    if (sale && f.mode != kChangeTransaction)
+      console::PrintAt(c, 24, 20, book::SharesOwnedHint(stock));
     for (;;) {
       if (!EditInput(f, kSharesRow, kAmountWidth, console::kEditNumber)) return kFormEnds;
-      const double shares = ValueOfText(f.text[kSharesRow]);
-      if (AboveAmountLimit(f.p, shares)) return AmountError(f);
+      const double shares = book::ValueOfText(f.text[kSharesRow]);
+      if (book::AboveAmountLimit(f.p, shares)) return AmountError(f);
       if (shares < 0) {
         console::Beep(c);
         ShowNegativeShares(f);
@@ -368,7 +372,7 @@ int SharesRow(Form& f) {
         continue;
       }
       r.shares = shares;
-      if (!sale || !CheckOversell(f.mode, r, stock)) break;
+      if (!sale || !book::CheckOversell(f.mode, r, stock)) break;
       console::Beep(c);
       ShowHelp(f, 8);
       console::WaitKey(c);
@@ -376,7 +380,8 @@ int SharesRow(Form& f) {
     }
   } else {
     // The row passes without input, in the direction the user is going.
-    const ClearedFields cleared = ClearUnusedFields(r, ClearMoment::kSharesRow, f.dividend_labels);
+    const book::ClearedFields cleared =
+        book::ClearUnusedFields(r, book::ClearMoment::kSharesRow, f.dividend_labels);
     if (cleared.shares) ClearRow(f, kSharesRow);
     if (cleared.commission) ClearRow(f, kCommissionRow);
     if (cleared.other_costs) ClearRow(f, kOtherCostsRow);
@@ -391,8 +396,8 @@ int PriceRow(Form& f) {
   store::LogRecord& r = f.p.store.work_log_record;
   ShowHelp(f, 2);
   if (!EditInput(f, kPriceRow, kAmountWidth, console::kEditNumber)) return kFormEnds;
-  const double price = ValueOfText(f.text[kPriceRow]);
-  if (AboveAmountLimit(f.p, price)) return AmountError(f);
+  const double price = book::ValueOfText(f.text[kPriceRow]);
+  if (book::AboveAmountLimit(f.p, price)) return AmountError(f);
   r.price = price;
   RemoveHelp(f);
   if (f.exit_key == kKeyUp) return kSharesRow;
@@ -411,7 +416,7 @@ int PriceRow(Form& f) {
 
 int CostRow(Form& f, int row, float& cost) {
   if (!EditInput(f, row, kCostWidth, console::kEditNumber)) return kFormEnds;
-  cost = float(ValueOfText(f.text[row]));
+  cost = float(book::ValueOfText(f.text[row]));
   return f.exit_key == kKeyUp ? row - 1 : row + 1;
 }
 
@@ -434,10 +439,10 @@ int BasisRow(Form& f) {
   const bool buy_or_sell = r.type == store::kBuy || r.type == store::kSell;
   std::string& text = f.text[kBasisRow];
   if (buy_or_sell && f.basis_pending) {
-    const double proposal = ProposeBasis(r, f.p.store.current_stock_record);
-    if (!BasisProposalFits(proposal)) return AmountError(f);
+    const double proposal = book::ProposeBasis(r, f.p.store.current_stock_record);
+    if (!book::BasisProposalFits(proposal)) return AmountError(f);
     ShowHelp(f, r.type == store::kBuy ? 4 : 5);
-    text = console::FormatNumber(kAmountPicture, proposal);
+    text = console::FormatNumber(book::kAmountPicture, proposal);
     f.basis_pending = false;
     if (OfferProposal(f, kBasisRow, text)) {
       r.basis = proposal;  // the proposal itself, not its two-decimal text
@@ -446,7 +451,7 @@ int BasisRow(Form& f) {
                      c.screen.colours.plain);
     } else {
       if (!EditInput(f, kBasisRow, kAmountWidth, console::kEditNumber)) return kFormEnds;
-      r.basis = ValueOfText(text);
+      r.basis = book::ValueOfText(text);
     }
     RemoveHelp(f);
   } else {
@@ -457,7 +462,7 @@ int BasisRow(Form& f) {
     if (f.exit_key == kKeyTab)
       f.basis_pending = true;  // the old basis stays until the new proposal is taken
     else
-      r.basis = ValueOfText(text);
+      r.basis = book::ValueOfText(text);
     if (notes) RemoveHelp(f);
   }
   Blank(c, 24, 24, 70);
@@ -465,7 +470,7 @@ int BasisRow(Form& f) {
     return r.type == store::kIncreaseBasis || r.type == store::kReduceBasis ? kPriceRow
                                                                             : kOtherCostsRow;
   if (f.exit_key == kKeyTab) return kBasisRow;
-  return IsSale(r.type) ? kProfitRow : kCertificateRow;
+  return TakesSharesOut(r.type) ? kProfitRow : kCertificateRow;
 }
 
 int ProfitRow(Form& f) {
@@ -474,9 +479,9 @@ int ProfitRow(Form& f) {
   const bool sell = r.type == store::kSell;
   std::string& text = f.text[kProfitRow];
   if (sell && f.profit_pending) {
-    const double proposal = ProposeProfitLoss(r);
+    const double proposal = book::ProposeProfitLoss(r);
     ShowHelp(f, 6);
-    text = console::FormatNumber(kAmountPicture, proposal);
+    text = console::FormatNumber(book::kAmountPicture, proposal);
     if (OfferProposal(f, kProfitRow, text)) {
       r.profit_or_dividend = proposal;
       f.exit_key = console::kEnter;
@@ -485,8 +490,8 @@ int ProfitRow(Form& f) {
     } else {
       text.clear();
       if (!EditInput(f, kProfitRow, kAmountWidth, console::kEditNumber)) return kFormEnds;
-      const double amount = ValueOfText(text);
-      if (AboveAmountLimit(f.p, amount)) return AmountError(f);
+      const double amount = book::ValueOfText(text);
+      if (book::AboveAmountLimit(f.p, amount)) return AmountError(f);
       r.profit_or_dividend = amount;
     }
     RemoveHelp(f);
@@ -497,8 +502,8 @@ int ProfitRow(Form& f) {
     if (f.exit_key == kKeyTab) {
       f.profit_pending = true;
     } else {
-      const double amount = ValueOfText(text);
-      if (AboveAmountLimit(f.p, amount)) return AmountError(f);
+      const double amount = book::ValueOfText(text);
+      if (book::AboveAmountLimit(f.p, amount)) return AmountError(f);
       r.profit_or_dividend = amount;
     }
   }
@@ -514,7 +519,7 @@ int CertificateRow(Form& f) {
   if (!EditInput(f, kCertificateRow, 26, console::kEditText)) return kFormEnds;
   r.certificate_number.Set(f.text[kCertificateRow]);
   if (f.exit_key != kKeyUp) return kNotesRow;
-  if (IsSale(r.type)) return kProfitRow;
+  if (TakesSharesOut(r.type)) return kProfitRow;
   return r.type == store::kEnterData ? kPriceRow : kBasisRow;
 }
 
@@ -637,7 +642,7 @@ void ShowLogFileFull(Form& f) {
   const console::ColourSettings& col = c.screen.colours;
   console::SetNormalColours(c);
   c.screen.window_title = "ENTERING A NEW TRANSACTION";
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   const std::string name(f.p.store.current_stock_record.company_name.Trimmed());
   console::PrintAt(c, 2, 40 - int(name.size()) / 2, name);
   console::DrawWindow(c, 11, 10, 12, 71, 2, col.normal);
@@ -705,7 +710,7 @@ bool StartSecondHalf(Form& f) {
   DrawAllDoneBox(c);
 
   const std::string basis_text = f.text[kBasisRow];
-  s.work_log_record = ReinvestmentDividend(f.purchase_date, basis_text);
+  s.work_log_record = book::ReinvestmentDividend(f.purchase_date, basis_text);
   for (int row = kTypeRow; row <= kCategoryRow; ++row) f.text[row].clear();
   f.text[kTypeRow] = "8";
   f.text[kProfitRow] = basis_text;
@@ -730,7 +735,7 @@ void RecordNew(Form& f) {
   const store::LogRecord recorded = s.work_log_record;
   // The appended log, its move to its date place and the main record: one
   // change on disk.
-  RecordNewLog(p, recorded);
+  book::RecordNewLog(p, recorded);
   RecordedSummary(p, recorded);
 }
 
@@ -741,7 +746,7 @@ void RecordChange(Form& f) {
   console::Console& c = p.con;
   // The pending log record still holds the old version. The removal and the
   // new version are one change on disk: never the one without the other.
-  RecordChangedLog(p, s.work_log_record);
+  book::RecordChangedLog(p, s.work_log_record);
   console::SetColours(c, c.screen.colours.prompt, c.screen.colours.background);
   console::PrintAt(c, 23, 19, "Change accepted.  ");
   console::WriteText(c, "Hit any key to continue.");
@@ -756,7 +761,7 @@ void ShowCaution(Program& p) {
   console::SetNormalColours(c);
   console::ClearScreen(c);
   c.screen.window_title = "CAUTION ON LOG CHANGES";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   static constexpr const char* kLines[] = {
       "The main stock file will be updated to reflect changes made in",

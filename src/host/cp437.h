@@ -18,4 +18,10 @@ bool UnicodeToCp437(char32_t u, unsigned char& ch);
 // UTF-8 text to code page 437; characters without a byte become '?'.
 std::string Utf8ToCp437(std::string_view utf8);
 
+// a to z in upper case; every other byte (the code page's own letters too)
+// as it is. The only case folding the program does.
+inline char UpperAscii(char ch) {
+  return (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
+}
+
 }  // namespace host

@@ -3,8 +3,6 @@
 // directory, and its components, each looked up in the real directory.
 #include "host/directory.h"
 
-#include "host/cp437.h"
-
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,17 +12,15 @@
 #include <filesystem>
 #include <map>
 
+#include "host/cp437.h"
+
 namespace host {
 namespace {
-
-char Upper(char ch) {
-  return (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
-}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   return true;
 }
 
@@ -45,7 +41,7 @@ bool IsOrdinaryFile(const std::string& path) {
 // The root of a drive letter: "/" for C:, the mapped directory for the
 // letters of TAVREL_DRIVES; false for any other letter.
 bool DriveRoot(char drive, std::string& root) {
-  drive = Upper(drive);
+  drive = UpperAscii(drive);
   if (drive == 'C') {
     root = "/";
     return true;
@@ -58,7 +54,8 @@ bool DriveRoot(char drive, std::string& root) {
     std::string_view item = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    if (item.size() < 3 || Upper(item[0]) != drive || item[1] != '=' || item[2] != '/') continue;
+    if (item.size() < 3 || UpperAscii(item[0]) != drive || item[1] != '=' || item[2] != '/')
+      continue;
     root = std::string(item.substr(2));
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     return true;
@@ -137,7 +134,7 @@ bool Resolve(const std::string& spec, Resolved& r) {
   std::string_view rest = spec;
   r.drive = CurrentDrive();
   if (rest.size() >= 2 && rest[1] == ':') {
-    r.drive = Upper(rest[0]);
+    r.drive = UpperAscii(rest[0]);
     rest.remove_prefix(2);
   }
   if (!DriveAvailable(r.drive) || !DriveRoot(r.drive, r.root)) return false;
@@ -176,7 +173,7 @@ std::string Fields(std::string_view s, bool pattern) {
         f.append(width - f.size(), '?');
         break;
       }
-      f += Upper(ch);
+      f += UpperAscii(ch);
     }
     f.resize(width, ' ');
     out += f;
@@ -200,12 +197,12 @@ char CurrentDrive() {
 
 bool SetCurrentDrive(char drive) {
   if (!DriveAvailable(drive)) return false;
-  g_current_drive = Upper(drive);
+  g_current_drive = UpperAscii(drive);
   return true;
 }
 
 bool ReadCurrentDirectory(char drive, std::string& dir) {
-  drive = Upper(drive);
+  drive = UpperAscii(drive);
   std::string root;
   std::vector<std::string> parts;
   if (!DriveAvailable(drive) || !DriveRoot(drive, root) || !CurrentParts(drive, root, parts))

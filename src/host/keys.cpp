@@ -309,6 +309,93 @@ int RxvtArrowOfFinal(unsigned char final) {
   return final >= 'a' && final <= 'd' ? CursorKeyOfFinal(uint8_t(final - 'a' + 'A')) : -1;
 }
 
+// The parameters of a control sequence: numbers separated by ';' (a left-out
+// one -1, ':' sub-parameters skipped), and whether the sequence carries a
+// private marker or bytes no key sends, which makes it a report.
+struct CsiParameters {
+  long values[8];
+  size_t count = 0;
+  bool foreign = false;
+  long Param(size_t k, long fallback) const {
+    return k < count && values[k] >= 0 ? values[k] : fallback;
+  }
+};
+
+// Reads the parameter bytes from i on (i then after them).
+CsiParameters ReadCsiParameters(std::string_view b, size_t& i) {
+  CsiParameters p;
+  const size_t n = b.size();
+  if (i < n && uint8_t(b[i]) >= 0x3C && uint8_t(b[i]) <= 0x3F) {
+    p.foreign = true;
+    ++i;
+  }
+  long current = -1;  // -1: the parameter was left out
+  bool sub = false;   // inside a ':' sub-parameter, which is skipped
+  while (i < n && uint8_t(b[i]) >= 0x30 && uint8_t(b[i]) <= 0x3F) {
+    const char c = b[i++];
+    if (c >= '0' && c <= '9') {
+      if (!sub && current < 1000000) current = (current < 0 ? 0 : current * 10) + (c - '0');
+    } else if (c == ';') {
+      if (p.count < std::size(p.values)) p.values[p.count++] = current;
+      current = -1;
+      sub = false;
+    } else if (c == ':') {
+      sub = true;
+    } else {
+      p.foreign = true;
+    }
+  }
+  if (current >= 0 || p.count > 0) {
+    if (p.count < std::size(p.values)) p.values[p.count++] = current;
+  }
+  return p;
+}
+
+// The key of a whole sequence of length bytes, from its final byte and
+// parameters.
+Parsed KeyOfCsi(unsigned char final, const CsiParameters& p, size_t length) {
+  unsigned mods = ModifiersOf(int(p.Param(1, 1)));
+  if (const int named = CursorKeyOfFinal(final); named >= 0) return NamedOf(length, named, mods);
+  if (const int arrow = RxvtArrowOfFinal(final); arrow >= 0) return NamedOf(length, arrow, kShift);
+  switch (final) {
+    case '~':
+    case '^':
+    case '$':
+    case '@': {
+      if (final == '^') mods = kCtrl;
+      if (final == '$') mods = kShift;
+      if (final == '@') mods = kCtrl | kShift;
+      const long number = p.Param(0, 0);
+      if (final == '~' && number == 27 && p.count >= 3) {
+        Key key;
+        return CharacterKey(p.Param(2, 0), mods, key) ? KeyOf(length, key) : Nothing(length);
+      }
+      const int named = TildeKey(number, mods);
+      return named < 0 ? Nothing(length) : NamedOf(length, named, mods);
+    }
+    case 'G':  // the middle of the keypad on the Linux console (xterm's is E)
+      return NamedOf(length, kKeypad5, mods);
+    case 'Z':
+      return NamedOf(length, kBackTab, mods);
+    case 'u': {
+      Key key;
+      return CharacterKey(p.Param(0, 0), mods, key) ? KeyOf(length, key) : Nothing(length);
+    }
+    default:
+      break;
+  }
+  // F1 to F4 with a modifier (ESC [ 1 ; 2 P; with another first number it
+  // is a report, such as the cursor position), or without a number the SCO
+  // console's F1 to F12 (ESC [ M to ESC [ X).
+  if (p.count > 0) {
+    if (final >= 'P' && final <= 'S' && p.Param(0, 1) == 1)
+      return NamedOf(length, kF1 + (final - 'P'), mods);
+    return Nothing(length);
+  }
+  if (final >= 'M' && final <= 'X') return NamedOf(length, kF1 + (final - 'M'), 0);
+  return Nothing(length);
+}
+
 Parsed ParseCsi(std::string_view b, bool more) {
   const size_t n = b.size();
   size_t i = 2;
@@ -320,43 +407,14 @@ Parsed ParseCsi(std::string_view b, bool more) {
     return Nothing(c >= 0x40 && c <= 0x7E ? 4 : 3);
   }
 
-  bool foreign = false;  // a private marker or intermediate bytes: a report, no key
-  if (uint8_t(b[i]) >= 0x3C && uint8_t(b[i]) <= 0x3F) {
-    foreign = true;
-    ++i;
-  }
-  long params[8];
-  size_t count = 0;
-  long current = -1;  // -1: the parameter was left out
-  bool sub = false;   // inside a ':' sub-parameter, which is skipped
-  while (i < n && uint8_t(b[i]) >= 0x30 && uint8_t(b[i]) <= 0x3F) {
-    const char c = b[i++];
-    if (c >= '0' && c <= '9') {
-      if (!sub && current < 1000000) current = (current < 0 ? 0 : current * 10) + (c - '0');
-    } else if (c == ';') {
-      if (count < std::size(params)) params[count++] = current;
-      current = -1;
-      sub = false;
-    } else if (c == ':') {
-      sub = true;
-    } else {
-      foreign = true;
-    }
-  }
-  if (current >= 0 || count > 0) {
-    if (count < std::size(params)) params[count++] = current;
-  }
-  auto param = [&](size_t k, long fallback) {
-    return k < count && params[k] >= 0 ? params[k] : fallback;
-  };
-
+  CsiParameters p = ReadCsiParameters(b, i);
   unsigned char final = 0;
-  if (i < n && b[i] == '$' && !foreign && count > 0) {
+  if (i < n && b[i] == '$' && !p.foreign && p.count > 0) {
     final = '$';  // rxvt's Shift ending, not the intermediate byte it would be
     ++i;
   } else {
     while (i < n && uint8_t(b[i]) >= 0x20 && uint8_t(b[i]) <= 0x2F) {
-      foreign = true;
+      p.foreign = true;
       ++i;
     }
     if (i == n) {
@@ -367,49 +425,8 @@ Parsed ParseCsi(std::string_view b, bool more) {
     if (final < 0x40 || final > 0x7E) return Nothing(i);  // cut short by another key
     ++i;
   }
-  const size_t length = i;
-  if (foreign) return Nothing(length);
-
-  unsigned mods = ModifiersOf(int(param(1, 1)));
-  if (const int named = CursorKeyOfFinal(final); named >= 0) return NamedOf(length, named, mods);
-  if (const int arrow = RxvtArrowOfFinal(final); arrow >= 0) return NamedOf(length, arrow, kShift);
-  switch (final) {
-    case '~':
-    case '^':
-    case '$':
-    case '@': {
-      if (final == '^') mods = kCtrl;
-      if (final == '$') mods = kShift;
-      if (final == '@') mods = kCtrl | kShift;
-      const long number = param(0, 0);
-      if (final == '~' && number == 27 && count >= 3) {
-        Key key;
-        return CharacterKey(param(2, 0), mods, key) ? KeyOf(length, key) : Nothing(length);
-      }
-      const int named = TildeKey(number, mods);
-      return named < 0 ? Nothing(length) : NamedOf(length, named, mods);
-    }
-    case 'G':  // the middle of the keypad on the Linux console (xterm's is E)
-      return NamedOf(length, kKeypad5, mods);
-    case 'Z':
-      return NamedOf(length, kBackTab, mods);
-    case 'u': {
-      Key key;
-      return CharacterKey(param(0, 0), mods, key) ? KeyOf(length, key) : Nothing(length);
-    }
-    default:
-      break;
-  }
-  // F1 to F4 with a modifier (ESC [ 1 ; 2 P; with another first number it
-  // is a report, such as the cursor position), or without a number the SCO
-  // console's F1 to F12 (ESC [ M to ESC [ X).
-  if (count > 0) {
-    if (final >= 'P' && final <= 'S' && param(0, 1) == 1)
-      return NamedOf(length, kF1 + (final - 'P'), mods);
-    return Nothing(length);
-  }
-  if (final >= 'M' && final <= 'X') return NamedOf(length, kF1 + (final - 'M'), 0);
-  return Nothing(length);
+  if (p.foreign) return Nothing(i);
+  return KeyOfCsi(final, p, i);
 }
 
 // ESC O ...: b starts with those two bytes.

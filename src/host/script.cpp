@@ -99,12 +99,97 @@ bool IsBlank(char c) {
 
 }  // namespace
 
+namespace {
+
+// Quoted text from the opening quote at i: each character one key, up to
+// the closing quote on the same line (i then after it).
+bool ParseQuoted(std::string_view text, size_t& i, int line, std::vector<Key>& item,
+                 std::string& error) {
+  ++i;
+  while (i < text.size() && text[i] != '\n') {
+    if (text[i] == '"') {
+      ++i;
+      return true;
+    }
+    // A backslash escapes only a quote or a backslash; elsewhere it is
+    // typed as it stands, so that C:\REPORT.RPT needs no doubling.
+    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) {
+      ++i;
+    }
+    char32_t u;
+    if (!NextCharacter(text, i, u)) {
+      error = LineError(line, "the text is not UTF-8");
+      return false;
+    }
+    // ASCII as it stands (a tab is TAB); other characters by their byte
+    // in the upper half (the symbols of the control range are not typed).
+    unsigned char ch = static_cast<unsigned char>(u);
+    if (u == 0 || (u >= 0x80 && (!UnicodeToCp437(u, ch) || ch < 0x80))) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u));
+      error = LineError(line, std::string("the character ") + code +
+                                  " cannot be typed (it is not in code page 437)");
+      return false;
+    }
+    item.push_back(KeyForCharacter(ch));
+  }
+  error = LineError(line, "the quoted text has no closing quote");
+  return false;
+}
+
+// A key name at i, in any case (i then after it).
+bool ParseKeyName(std::string_view text, size_t& i, int line, std::vector<Key>& item,
+                  std::string& error) {
+  const size_t start = i;
+  while (i < text.size() && !IsBlank(text[i]) && text[i] != '*' && text[i] != '"' &&
+         text[i] != '#') {
+    ++i;
+  }
+  std::string_view word = text.substr(start, i - start);
+  if (word.empty()) {
+    error = LineError(line, "a repeat \"*\" must follow a key");
+    return false;
+  }
+  const KeyName* found = nullptr;
+  for (const KeyName& k : kKeyNames) {
+    if (SameWord(word, k.name)) found = &k;
+  }
+  if (!found) {
+    error = LineError(line, "unknown key name \"" + std::string(word) + "\" (type text in quotes)");
+    return false;
+  }
+  item.push_back(found->key);
+  return true;
+}
+
+// A repeat "*N" after a key or a text at i, if there is one (1 when not).
+bool ParseRepeat(std::string_view text, size_t& i, int line, int& repeat, std::string& error) {
+  repeat = 1;
+  if (i >= text.size() || text[i] != '*') return true;
+  ++i;
+  const size_t start = i;
+  long n = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9' && n <= kMaxRepeat) {
+    n = n * 10 + (text[i] - '0');
+    ++i;
+  }
+  if (i == start || n < 1 || n > kMaxRepeat) {
+    error = LineError(
+        line, "a repeat needs a count from 1 to " + std::to_string(kMaxRepeat) + " after \"*\"");
+    return false;
+  }
+  repeat = static_cast<int>(n);
+  return true;
+}
+
+}  // namespace
+
 bool ParseKeyScript(std::string_view text, std::vector<Key>& keys, std::string& error) {
   std::vector<Key> out;
   int line = 1;
   size_t i = 0;
   while (i < text.size()) {
-    char c = text[i];
+    const char c = text[i];
     if (c == '\n') {
       ++line;
       ++i;
@@ -120,80 +205,11 @@ bool ParseKeyScript(std::string_view text, std::vector<Key>& keys, std::string& 
     }
 
     std::vector<Key> item;
-    if (c == '"') {
-      ++i;
-      bool closed = false;
-      while (i < text.size() && text[i] != '\n') {
-        if (text[i] == '"') {
-          closed = true;
-          ++i;
-          break;
-        }
-        // A backslash escapes only a quote or a backslash; elsewhere it is
-        // typed as it stands, so that C:\REPORT.RPT needs no doubling.
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) {
-          ++i;
-        }
-        char32_t u;
-        if (!NextCharacter(text, i, u)) {
-          error = LineError(line, "the text is not UTF-8");
-          return false;
-        }
-        // ASCII as it stands (a tab is TAB); other characters by their byte
-        // in the upper half (the symbols of the control range are not typed).
-        unsigned char ch = static_cast<unsigned char>(u);
-        if (u == 0 || (u >= 0x80 && (!UnicodeToCp437(u, ch) || ch < 0x80))) {
-          char code[16];
-          std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u));
-          error = LineError(line, std::string("the character ") + code +
-                                      " cannot be typed (it is not in code page 437)");
-          return false;
-        }
-        item.push_back(KeyForCharacter(ch));
-      }
-      if (!closed) {
-        error = LineError(line, "the quoted text has no closing quote");
-        return false;
-      }
-    } else {
-      size_t start = i;
-      while (i < text.size() && !IsBlank(text[i]) && text[i] != '*' && text[i] != '"' &&
-             text[i] != '#') {
-        ++i;
-      }
-      std::string_view word = text.substr(start, i - start);
-      if (word.empty()) {
-        error = LineError(line, "a repeat \"*\" must follow a key");
-        return false;
-      }
-      const KeyName* found = nullptr;
-      for (const KeyName& k : kKeyNames) {
-        if (SameWord(word, k.name)) found = &k;
-      }
-      if (!found) {
-        error =
-            LineError(line, "unknown key name \"" + std::string(word) + "\" (type text in quotes)");
-        return false;
-      }
-      item.push_back(found->key);
-    }
-
+    const bool parsed = c == '"' ? ParseQuoted(text, i, line, item, error)
+                                 : ParseKeyName(text, i, line, item, error);
+    if (!parsed) return false;
     int repeat = 1;
-    if (i < text.size() && text[i] == '*') {
-      ++i;
-      size_t start = i;
-      long n = 0;
-      while (i < text.size() && text[i] >= '0' && text[i] <= '9' && n <= kMaxRepeat) {
-        n = n * 10 + (text[i] - '0');
-        ++i;
-      }
-      if (i == start || n < 1 || n > kMaxRepeat) {
-        error = LineError(line, "a repeat needs a count from 1 to " + std::to_string(kMaxRepeat) +
-                                    " after \"*\"");
-        return false;
-      }
-      repeat = static_cast<int>(n);
-    }
+    if (!ParseRepeat(text, i, line, repeat, error)) return false;
     if (i < text.size() && !IsBlank(text[i]) && text[i] != '#') {
       error = LineError(line, "put a blank between two keys");
       return false;

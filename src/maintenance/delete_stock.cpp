@@ -28,7 +28,7 @@ bool ConfirmStockDeletion(Program& p, LogState log, const std::string& log_name)
 
   console::ClearScreen(c);
   c.screen.window_title = "FIRST WARNING";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 8, 20, "You have asked to DELETE a MAIN STOCK FILE.");
   console::PrintAt(c, 9, 20, "If you DELETE it, all related transaction");
@@ -39,7 +39,7 @@ bool ConfirmStockDeletion(Program& p, LogState log, const std::string& log_name)
   console::PrintIn(c, colours.emphasis, 17, 20, "Hit Y to continue.  Any other key to ABORT.");
   if (!AnswerIsYes(p)) return false;
 
-  console::ShowFrame(c, 3);
+  console::ShowFrame(c, console::kSecondWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 9, 23, "You want to DELETE all records for");
   console::PrintAt(c, 12, 40 - half_length, name);
@@ -54,7 +54,7 @@ bool ConfirmStockDeletion(Program& p, LogState log, const std::string& log_name)
   console::PrintIn(c, colours.emphasis, 17, 19, "Hit Y to continue.  Any other key to ABORT.");
   if (!AnswerIsYes(p)) return false;
 
-  console::ShowFrame(c, 4);
+  console::ShowFrame(c, console::kFinalWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 10, 20, "EXTRA CAUTION:  MAIN STOCK FILE DELETION");
   console::SetColours(c, colours.prompt);

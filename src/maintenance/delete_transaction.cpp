@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "book/update.h"
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/window.h"
-#include "entry/update.h"
 #include "maintenance/warnings.h"
 #include "program.h"
 
@@ -21,7 +21,7 @@ bool ConfirmDeletion(Program& p) {
 
   console::ClearScreen(c);
   c.screen.window_title = "FIRST WARNING";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 7, 20, "You have asked to DELETE a TRANSACTION LOG.");
   console::PrintAt(c, 9, 20, "The main file will automatically be updated");
@@ -33,7 +33,7 @@ bool ConfirmDeletion(Program& p) {
   console::SetNormalColours(c);
   if (!AnswerIsYes(p)) return false;
 
-  console::ShowFrame(c, 3);
+  console::ShowFrame(c, console::kSecondWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 9, 20, "You want to delete a TRANSACTION LOG for");
   console::PrintAt(c, 12, 40 - half_length, name);
@@ -47,7 +47,7 @@ bool ConfirmDeletion(Program& p) {
   console::SetNormalColours(c);
   if (!AnswerIsYes(p)) return false;
 
-  console::ShowFrame(c, 4);
+  console::ShowFrame(c, console::kFinalWarningFrame);
   console::SetColours(c, colours.prompt);
   console::PrintAt(c, 12, 28 - half_length, "Hit Y to DELETE LOG for " + name);
   console::PrintAt(c, 14, 21, std::string(" Hit any other key to ") + "retain the log.");
@@ -60,17 +60,10 @@ bool ConfirmDeletion(Program& p) {
 void DeleteTransaction(Program& p, int mode) {
   store::StoreState& s = p.store;
   if (s.current_log_number < 1 || s.current_log_number > s.log_count) return;
-  const bool interactive = mode == 0;
+  const bool interactive = mode == kDeleteAskingFirst;
   if (interactive && !ConfirmDeletion(p)) return;
 
-  // The shorter log file and the main record that follows it are one change
-  // on disk (inside a caller's action, part of that one). The log count is
-  // the new file's.
-  store::BeginAction(s);
-  store::RebuildLogFileWithout(s, s.current_log_number);
-  entry::UpdateStockFromLog(p, -1);
-  entry::RefreshLatestPrice(p);
-  store::CommitAction(s);
+  book::DeleteLog(p);
 
   if (!interactive) return;
   console::Console& c = p.con;

@@ -9,11 +9,17 @@ struct Program;
 
 namespace maintenance {
 
-// Deletes record current log number of the open log file. Mode 0 asks three
+// The modes of DeleteTransaction: from the menu, with its warnings and its
+// closing notice, or without a word for a caller that deletes on its own
+// account (the multiple delete).
+inline constexpr int kDeleteAskingFirst = 0;
+inline constexpr int kDeleteSilently = -1;
+
+// Deletes record current log number of the open log file. Mode kDeleteAskingFirst asks three
 // times (the user goes on with "Y" in either case; any other key shows the
 // no-deletion notice and changes nothing), reads the log into the pending log
 // record itself and ends with "Log successfully deleted." and the stock-list
-// stale flag set. A non-zero mode deletes without a word and expects the
+// stale flag set. Any other mode (kDeleteSilently) deletes without a word and expects the
 // caller to have put the log being deleted in the pending log record; the
 // caller then sets the stale flag. A current log number outside the file
 // deletes nothing.

@@ -7,22 +7,17 @@
 #include "console/keyboard.h"
 #include "console/text.h"
 #include "console/window.h"
+#include "dialogs/extfspec.h"
+#include "dialogs/path_field.h"
+#include "dialogs/report_output.h"
 #include "host/cp437.h"
 #include "host/directory.h"
 #include "program.h"
-#include "reports/extfspec.h"
-#include "reports/report_output.h"
-#include "reports/path_field.h"
 
 namespace maintenance {
 namespace {
 
 constexpr int kSpecWidth = 60;
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 // The one file operation of an erase: the named file of the directory,
 // only when it is an ordinary file there.
@@ -30,23 +25,17 @@ bool EraseOne(const std::string& directory, const std::string& name) {
   return host::DeleteOrdinaryFile(directory, name);
 }
 
-std::string Upper(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-  return s;
-}
-
 }  // namespace
 
 int16_t CheckErasePath(const std::string& spec, std::string& expanded) {
-  int16_t status = reports::kSpecAccepted;
-  reports::ExpandFileSpec(spec, "RPT", expanded, status);
+  int16_t status = dialogs::kSpecAccepted;
+  dialogs::ExpandFileSpec(spec, "RPT", expanded, status);
   // The text must end in the wildcard, and so must its expansion, right
   // after a directory: "X*.RPT" would search one set of files and delete
   // another, and "*.RPTX" is not what the user meant.
-  if (!EndsWith(Upper(spec), "*.RPT"))
+  if (!console::EndsWith(console::UpperCased(spec), "*.RPT"))
     status = kPathNotRpt;
-  else if (status == reports::kSpecAccepted && !EndsWith(expanded, "\\*.RPT"))
+  else if (status == dialogs::kSpecAccepted && !console::EndsWith(expanded, "\\*.RPT"))
     status = kPattern;
   return status;
 }
@@ -80,7 +69,7 @@ void EraseReportFiles(Program& p) {
   console::SetNormalColours(c);
   console::ClearScreen(c);
   c.screen.window_title = "You may erase old report files (.RPT) here";
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   console::PrintIn(c, colours.prompt, 24, 32, "Hit ESCAPE to ABORT");
 
   std::string expanded;
@@ -92,11 +81,11 @@ void EraseReportFiles(Program& p) {
     console::PrintAt(c, 9, 21, "Hit ENTER to accept or edit as needed.");
     std::string default_spec;
     int16_t status = 0;
-    reports::ExpandFileSpec("*", "RPT", default_spec, status);
+    dialogs::ExpandFileSpec("*", "RPT", default_spec, status);
     std::string spec = default_spec;
     c.editor.field_row = 7;
     c.editor.field_col = 11;
-    reports::EditPath(c, spec, kSpecWidth);
+    dialogs::EditPath(c, spec, kSpecWidth);
     if (c.keys.abort) return;
     status = CheckErasePath(spec, expanded);
     if (status == 0) break;

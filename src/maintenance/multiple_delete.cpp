@@ -8,9 +8,9 @@
 #include "console/keyboard.h"
 #include "console/picklist.h"
 #include "console/window.h"
+#include "dialogs/date_range.h"
 #include "maintenance/warnings.h"
 #include "program.h"
-#include "reports/report_menu.h"
 
 namespace maintenance {
 namespace {
@@ -113,14 +113,14 @@ bool ConfirmMultipleDeletion(Program& p, int16_t kind, const std::string& target
   console::SetNormalColours(c);
   console::ClearScreen(c);
   c.screen.window_title = std::string("FIRST WARNING - ") + KindLabel(kind) + "LOG DELETION";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 9, 20, "Preparing to delete MULTIPLE transactions.");
   console::PrintIn(c, colours.status, 13, 32, "PAY ATTENTION!!!");
   console::PrintIn(c, colours.emphasis, 17, 20, "Hit Y to continue.  Any other key to ABORT.");
   if (!AnswerIsYes(p)) return false;
 
-  console::ShowFrame(c, 3);
+  console::ShowFrame(c, console::kSecondWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 9, 18, "You want to delete MULTIPLE transactions for");
   console::PrintAt(c, 11, 40 - half, target);
@@ -128,7 +128,7 @@ bool ConfirmMultipleDeletion(Program& p, int16_t kind, const std::string& target
   console::PrintIn(c, colours.emphasis, 17, 19, "Hit Y to continue.  Any other key to ABORT.");
   if (!AnswerIsYes(p)) return false;
 
-  console::ShowFrame(c, 4);
+  console::ShowFrame(c, console::kFinalWarningFrame);
   console::SetColours(c, colours.prompt);
   console::PrintAt(c, 12, 28 - half, "Hit Y to delete logs for " + target);
   console::PrintAt(c, 14, 26, std::string(" Hit any other key to ") + "abort.");
@@ -194,7 +194,7 @@ void MultipleDelete(Program& p) {
     if (c.keys.abort) return;
     c.screen.window_title = std::string("TRANSACTION") + " DELETION DATES";
   }
-  reports::SelectDateRange(p);
+  dialogs::SelectDateRange(p);
   if (c.keys.abort) return;
   const std::string start_key = p.selection.range_start_key;
   const std::string end_key = p.selection.range_end_key;

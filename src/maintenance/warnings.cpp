@@ -11,7 +11,7 @@ namespace maintenance {
 bool AnswerIsYes(Program& p) {
   console::WaitKey(p.con);
   if (p.con.keys.last_key == 'Y') return true;
-  console::ShowTaskNotice(p.con, -1);
+  console::ShowTaskNotice(p.con, console::kNoDeletionMade);
   return false;
 }
 
@@ -32,7 +32,7 @@ LogFileKind KindOfLogFile(const std::string& name) {
 void ShowLogFileRefusal(Program& p, const std::string& name) {
   console::Console& c = p.con;
   c.screen.window_title = "LOG FILE";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::WriteInRow(c, 8, 10, "The log file " + host::Utf8ToCp437(name));
   console::PrintAt(c, 9, 10, "is not an ordinary file (a directory, a link or a device).");

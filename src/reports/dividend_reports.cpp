@@ -15,9 +15,11 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/window.h"
+#include "dialogs/date_range.h"
 #include "program.h"
 #include "reports/expected_dividends.h"
 #include "reports/left_out.h"
+#include "reports/pager.h"
 #include "reports/printer_select.h"
 #include "reports/report_menu.h"
 #include "reports/report_writer.h"
@@ -42,8 +44,7 @@ bool InRange(const ReportSelection& sel, store::PackedDate d) {
 
 // Reads security n into the current stock record and opens its log file.
 void SelectSecurity(store::StoreState& st, int32_t n) {
-  st.current_stock_number = n;
-  store::ReadStock(st, n, st.current_stock_record);
+  store::SelectStock(st, n);
   store::OpenLogFile(st);
 }
 
@@ -79,7 +80,7 @@ bool EscapeWaiting(Console& c) {
 // Item 1: the summary screen.
 void ShowDividendSummary(Program& p) {
   Console& c = p.con;
-  console::ShowTaskNotice(c, 101);
+  console::ShowTaskNotice(c, console::kTaskInProcess);
   std::array<double, 5> totals{};
   int64_t dividends = 0;
   int64_t paying = 0;
@@ -93,7 +94,7 @@ void ShowDividendSummary(Program& p) {
 
   const console::ColourSettings& col = c.screen.colours;
   console::ClearScreen(c);
-  console::DrawWindow(c, 3, 15, 21, 66, 1, -col.normal);
+  console::DrawWindow(c, 3, 15, 21, 66, 1, console::Growing(col.normal));
   console::CursorOff(c);
   console::SetColours(c, col.prompt);
   console::PrintAt(c, 4, 27, "CASH DIVIDENDS RECEIVED FROM");
@@ -125,22 +126,16 @@ void ShowDividendSummary(Program& p) {
   console::WaitKey(c);
 }
 
-// The start of a printed dividend report: the title, then the first page's
-// headings.
-void StartReport(Program& p, ReportWriter& w) {
-  w.NormalPitch().EndLine();
-  w.Centred(p.report.report_title).EndLine();
-  w.EndLine();
-}
-
-// A later page: on a printer the page break and the headings again; on the
-// report file only the line counter starts again.
-template <class Headings>
-void NextPage(ReportWriter& w, Headings&& headings) {
-  if (!w.NewPage()) return;
-  w.EndLine();
-  headings();
-}
+// The pages of a printed dividend report: the title and an empty line above
+// the first page's headings, the usual page break and an empty line above a
+// later page's; a page is full after line 58.
+constexpr PageLayout kDividendPages = {
+    .first_page_lines = 6,
+    .page_lines = 6,
+    .first_page_limit = 58,
+    .page_limit = 58,
+    .page_break = PageBreak::kPitchEjectPage,
+};
 
 // Item 2: every dividend in the range, in date or company order.
 void PrintDividendListing(Program& p, DividendOrder order) {
@@ -180,13 +175,13 @@ void PrintDividendListing(Program& p, DividendOrder order) {
   if (EscapeWaiting(c)) return;
 
   ReportWriter w(p);
-  auto headings = [&] {
+  Pager pages(w, kDividendPages, [&] {
+    w.EndLine();
     w.Text(8, "COMPANY").Text(32, "DATE").Text(50, "AMOUNT");
     w.Text(by_date ? 66 : 63, by_date ? "CUMULATIVE" : "COMPANY TOTAL").EndLine();
     w.EndLine();
-  };
-  StartReport(p, w);
-  headings();
+  });
+  pages.Begin(p.report.report_title);
 
   double company_total = 0;
   double cumulative = 0;
@@ -203,8 +198,10 @@ void PrintDividendListing(Program& p, DividendOrder order) {
       if (t != 0 && !by_date) {
         w.Number(62, kAmount, company_total);
         company_total = 0;
-        if (w.line_counter < 58) w.EndLine().EndLine();
-        ++w.line_counter;
+        // The empty line after a company's total, unless it would be the
+        // page's last.
+        if (!pages.Full(1)) w.EndLine().EndLine();
+        pages.Count();
       }
       previous = e.stock_number;
     }
@@ -212,17 +209,18 @@ void PrintDividendListing(Program& p, DividendOrder order) {
       settle();
       return;
     }
-    if (w.PageFull(58)) NextPage(w, headings);
+    pages.Fit();
     const Dividend& d = dividends[first_log[size_t(e.stock_number)] + size_t(e.log_number - 1)];
     w.Text(2, names[size_t(e.stock_number)].View()).Text(30, console::FormatDate(d.date));
     w.Number(42, kAmount, d.amount);
-    ++w.line_counter;
+    pages.Count();
     company_total += d.amount;
     cumulative += d.amount;
     if (by_date) w.Number(62, kAmount, cumulative);
   }
   if (!by_date) w.Number(62, kAmount, company_total);
-  if (w.PageFull(58) && w.ToPrinter()) w.EndLine().PageEject().EndLine();
+  // A full page puts the total on the next sheet, without a page header.
+  if (pages.Full() && w.ToPrinter()) w.EndLine().PageEject().EndLine();
   w.Repeat(46, '-', 10).Text(15, "TOTAL").Number(42, kAmount, cumulative).EndLine();
   WriteLeftOutLine(w, CountSecuritiesWithoutLogFile(st));
   w.PageEject();
@@ -250,19 +248,19 @@ void PrintTotalsByCompany(Program& p) {
   if (EscapeWaiting(c)) return;
 
   ReportWriter w(p);
-  auto headings = [&] {
+  Pager pages(w, kDividendPages, [&] {
+    w.EndLine();
     w.Text(17, "COMPANY").Text(57, "AMOUNT").EndLine();
     w.EndLine();
-  };
-  StartReport(p, w);
-  headings();
+  });
+  pages.Begin(p.report.report_title);
   for (int32_t s = 1; s <= st.stock_count; ++s) {
     if (counts[size_t(s)] == 0) continue;
     SelectSecurity(st, s);
     w.Text(12, st.current_stock_record.company_name.View());
     w.Number(49, kAmount, totals[size_t(s)]).EndLine();
-    ++w.line_counter;
-    if (w.line_counter >= 59) NextPage(w, headings);
+    pages.Count();
+    if (pages.Full()) pages.NextPage();
   }
   w.Repeat(53, '-', 10).Text(22, "TOTAL").Number(49, kAmount, grand_total).EndLine();
   WriteLeftOutLine(w, CountSecuritiesWithoutLogFile(st));
@@ -286,14 +284,14 @@ void PrintTotalsByCategory(Program& p) {
 
   static constexpr int kColumns[] = {30, 46, 62, 78, 94, 110};
   ReportWriter w(p);
-  auto headings = [&] {
+  Pager pages(w, kDividendPages, [&] {
+    w.EndLine();
     if (w.ToPrinter()) w.CompressedPitch().EndLine();
     w.Text(3, "COMPANY").Text(31, "ALL DIVIDENDS").Text(52, "ORDINARY").Text(69, "LONG CG");
     w.Text(83, "MEDIUM CG").Text(100, "SHORT CG").Text(116, "TAX FREE").EndLine();
     w.EndLine();
-  };
-  StartReport(p, w);
-  headings();
+  });
+  pages.Begin(p.report.report_title);
   std::array<double, 6> sums{};
   for (int32_t s = 1; s <= st.stock_count; ++s) {
     const std::array<double, 6>& row = table[size_t(s)];
@@ -303,8 +301,8 @@ void PrintTotalsByCategory(Program& p) {
     store::ReadStock(st, s, st.current_stock_record);
     w.Text(3, st.current_stock_record.company_name.View());
     for (size_t k = 0; k < 6; ++k) w.Number(kColumns[k], kAmount, row[k]);
-    ++w.line_counter;
-    if (w.line_counter >= 59) NextPage(w, headings);
+    pages.Count();
+    if (pages.Full()) pages.NextPage();
   }
   w.EndLine().EndLine();
   w.Text(5, "TOTALS");
@@ -361,11 +359,11 @@ void DividendReports(Program& p) {
   if (item < kSummary || item > kExpected) return;
   if (item != kExpected) {
     c.screen.window_title = std::string("DIVIDEND") + " REPORT DATES";
-    SelectDateRange(p);
+    dialogs::SelectDateRange(p);
     if (c.keys.abort) return;
   } else {
     c.screen.window_title = "EXPECTED DIVIDEND REPORT OPTION";
-    console::ShowFrame(c, 1);
+    console::ShowFrame(c, console::kFullScreenFrame);
   }
   if (item == kListing || item == kExpected) {
     ShowSortPrompt(p);

@@ -18,6 +18,7 @@
 #include "console/screen.h"
 #include "console/window.h"
 #include "program.h"
+#include "reports/pager.h"
 #include "reports/printer_select.h"
 #include "reports/report_writer.h"
 
@@ -203,13 +204,13 @@ void ContinueAfterMessage(Console& c) {
   console::FlushKeys(c);
   console::WaitKey(c);
   c.keys.abort = false;
-  console::ShowTaskNotice(c, 102);
+  console::ShowTaskNotice(c, console::kTaskInProcessPrinting);
 }
 
 void ShowInconsistency(Console& c, const store::StockRecord& s) {
   c.screen.window_title = "WHOOPS";
   console::Beep(c);
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 7, 16, "There is an inconsistency here.  This stock is");
   console::PrintAt(c, 8, 16, "missing some dividend data.  For this report, the");
@@ -231,7 +232,7 @@ void ShowInconsistency(Console& c, const store::StockRecord& s) {
 
 void ShowNonExistentDate(Console& c, const store::StockRecord& s) {
   c.screen.window_title = "WHOOPS";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::Beep(c);
   console::SetNormalColours(c);
   console::PrintAt(c, 6, 15, "A dividend is due on a non-existent date.  The");
@@ -251,7 +252,7 @@ void ShowNonExistentDate(Console& c, const store::StockRecord& s) {
 
 void ShowUnsupportedFrequency(Console& c, const store::StockRecord& s) {
   c.screen.window_title = "I'M CONFUSED";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::Beep(c);
   console::SetNormalColours(c);
   static constexpr const char* kLines[] = {
@@ -310,6 +311,18 @@ int MonthOf(const ExpectedDividendEntry* e) {
   return e ? int(LeadingNumber(e->date.View())) : 0;
 }
 
+// The pages of the printed report: the title and an empty line above the
+// first page's headings; a later page begins with an empty line, the eject
+// and "PAGE n", then an empty line above its headings. A page is full after
+// line 58.
+constexpr PageLayout kExpectedDividendPages = {
+    .first_page_lines = 6,
+    .page_lines = 6,
+    .first_page_limit = 58,
+    .page_limit = 58,
+    .page_break = PageBreak::kLineEjectPage,
+};
+
 }  // namespace
 
 void ExpectedDividendReport(Program& p, DividendOrder order) {
@@ -347,37 +360,24 @@ void ExpectedDividendReport(Program& p, DividendOrder order) {
   if (order == DividendOrder::kDate) SortByPaymentDate(table);
 
   ReportWriter w(p);
-  w.page_number = 0;
   const bool by_date = order == DividendOrder::kDate;
-  auto header = [&] {
-    ++w.page_number;
-    if (w.page_number == 1) {
-      w.NormalPitch().EndLine();
-      w.Centred(p.report.report_title).EndLine();
-      w.EndLine();
-    } else {
-      w.line_counter = 6;
-      if (!w.ToPrinter()) return;
-      w.EndLine().PageEject().EndLine();
-      w.Text(37, "PAGE").Integer(w.page_number).EndLine();
-      w.EndLine();
-    }
+  Pager pages(w, kExpectedDividendPages, [&] {
+    w.EndLine();
     if (by_date)
       w.Text(5, "DATE").Text(20, "COMPANY");
     else
       w.Text(5, "COMPANY").Text(40, "DATE");
     w.Text(54, "AMOUNT").Text(66, "CUMULATIVE").EndLine();
     w.EndLine();
-  };
-
-  header();
+  });
+  pages.Begin(p.report.report_title);
   double subtotal = 0;
   double grand_total = 0;
   int current_month = table.empty() ? 0 : MonthOf(&table[0]);
   const store::Text<25>* current_company = table.empty() ? nullptr : &table[0].company;
   for (size_t i = 0; i < table.size(); ++i) {
     if (w.ShouldStop()) return;
-    if (w.PageFull(58)) header();
+    pages.Fit();
     const ExpectedDividendEntry& e = table[i];
     if (by_date)
       w.Text(5, e.date.View()).Text(20, e.company.View());
@@ -394,12 +394,12 @@ void ExpectedDividendReport(Program& p, DividendOrder order) {
     if (group_ends) {
       w.Number(62, "$$#,###,###.##", subtotal).EndLine();
       w.EndLine();
-      ++w.line_counter;
+      pages.Count();
       subtotal = 0;
       current_month = MonthOf(next);
       if (next) current_company = &next->company;
     }
-    ++w.line_counter;
+    pages.Count();
   }
   w.Number(62, "$$#,###,###.##", grand_total).EndLine();
   w.PageEject();

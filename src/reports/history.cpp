@@ -10,6 +10,7 @@
 #include "console/picklist.h"
 #include "console/window.h"
 #include "reports/left_out.h"
+#include "reports/pager.h"
 #include "reports/printed_files.h"
 #include "reports/printer_select.h"
 #include "reports/report_menu.h"
@@ -20,28 +21,16 @@ namespace reports {
 namespace {
 
 constexpr int kHistoryMenu = 17;
-constexpr int kPageLimit = 58;  // a printer page ends after this many lines
-constexpr const char* kPageSuffix = "   PAGE";
-
-void ReadStockAt(Program& p, int32_t n) {
-  p.store.current_stock_number = n;
-  store::ReadStock(p.store, n, p.store.current_stock_record);
-}
-
-// The title of every page after the first: the title with its suffix, one
-// column right of the centred place plus one, and the page number.
-void HistoryPageBreak(ReportWriter& w, std::string& title, bool& suffixed) {
-  if (!suffixed) {
-    title += kPageSuffix;
-    suffixed = true;
-  }
-  w.NormalPitch().EndLine();
-  w.PageEject().EndLine();
-  ++w.page_number;
-  w.Text(40 - int(title.size()) / 2 + 2, title).Integer(w.page_number).EndLine();
-  w.CompressedPitch().EndLine();
-  w.line_counter = 4;
-}
+// The pages of a printed history: the title, the compressed pitch and the
+// headings on the first page; on each later one the page title with its
+// number and the compressed pitch only. A page is full after line 58.
+constexpr PageLayout kHistoryPages = {
+    .first_page_lines = 6,
+    .page_lines = 4,
+    .first_page_limit = 58,
+    .page_limit = 58,
+    .page_break = PageBreak::kPitchEjectTitledPage,
+};
 
 }  // namespace
 
@@ -51,20 +40,28 @@ void PrintHistory(Program& p) {
   title = "CAPITAL TRANSACTION HISTORY FOR " + std::string(r.company_name.Trimmed());
 
   ReportWriter w(p);
-  w.NormalPitch().EndLine();
-  w.Blanks(40 - int(title.size()) / 2).Text(title).EndLine();
-  w.CompressedPitch().EndLine();
-  w.Text(3, "TRANS #").Text(16, "DATE").Text(27, "TRANSACTION").Text(51, "PRICE");
-  w.Text(65, "SHARES").Text(76, "CUMULATIVE SHARES").Text(104, "BASIS");
-  w.Text(114, "CUMULATIVE BASIS").EndLine().EndLine();
+  bool first_page = true;
+  bool suffixed = false;
+  Pager pages(w, kHistoryPages, [&] {
+    w.CompressedPitch().EndLine();
+    if (!first_page) {
+      // The title kept for the next report's default reads as printed.
+      if (!suffixed) title += kPageTitleSuffix;
+      suffixed = true;
+      return;
+    }
+    first_page = false;
+    w.Text(3, "TRANS #").Text(16, "DATE").Text(27, "TRANSACTION").Text(51, "PRICE");
+    w.Text(65, "SHARES").Text(76, "CUMULATIVE SHARES").Text(104, "BASIS");
+    w.Text(114, "CUMULATIVE BASIS").EndLine().EndLine();
+  });
+  // One column right of the centred place.
+  pages.Begin(title, 1);
 
   store::OpenLogFile(p.store);
   const int32_t logs = store::LogsToRead(p.store);
   double cumulative_shares = 0;
   double cumulative_basis = 0;
-  w.line_counter = 6;
-  w.page_number = 1;
-  bool suffixed = false;
   store::LogRecord& l = p.store.current_log_record;
   store::LogBlockReader reader;
   store::StartLogBlocks(reader, p.store);
@@ -87,8 +84,8 @@ void PrintHistory(Program& p) {
       if (basis != 0)
         w.Number(95, "$$#,###,###.##", basis).Number(114, "$$#,###,###.##", cumulative_basis);
     }
-    ++w.line_counter;
-    if (w.PageFull(kPageLimit) && w.ToPrinter()) HistoryPageBreak(w, title, suffixed);
+    pages.Count();
+    if (pages.Full() && w.ToPrinter()) pages.NextPage();
   }
   w.EndLine().PageEject();
 }
@@ -101,19 +98,19 @@ void HistoryReports(Program& p) {
   if (p.menu_choice == 1) {
     console::PickStock(c, p.store, p.lists, "REPORT");
     if (c.keys.abort) return;
-    ReadStockAt(p, p.store.current_stock_number);
+    store::SelectStock(p.store, p.store.current_stock_number);
     if (!store::CurrentLogFileNamed(p.store)) {
       console::ShowNoLogFile(c, p.store.current_stock_record);
       return;
     }
     if (CheckPrinterReady(p)) return;
-    console::ShowTaskNotice(c, 101);
+    console::ShowTaskNotice(c, console::kTaskInProcess);
     PrintHistory(p);
     return;
   }
 
   if (CheckPrinterReady(p)) return;
-  console::ShowTaskNotice(c, 102);
+  console::ShowTaskNotice(c, console::kTaskInProcessPrinting);
   const int32_t count = p.store.stock_count;
   ShowPrintingCounter(p, count);
   ReportWriter w(p);  // one print job for the whole portfolio
@@ -121,7 +118,7 @@ void HistoryReports(Program& p) {
   for (int32_t k = 1; k <= count; ++k) {
     ShowPrintingNumber(p, k);
     if (w.ShouldStop()) return;
-    ReadStockAt(p, k);
+    store::SelectStock(p.store, k);
     if (!store::CurrentLogFileNamed(p.store)) {
       ++left_out;
       continue;

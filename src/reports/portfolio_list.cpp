@@ -9,13 +9,14 @@
 #include "console/keyboard.h"
 #include "console/window.h"
 #include "program.h"
+#include "reports/pager.h"
 #include "reports/printer_select.h"
 #include "reports/report_writer.h"
 
 namespace reports {
 
 void SortByValue(std::vector<ValueEntry>& table) {
-  // Entry k of the procedure is table[k - 1].
+  // The shell sort counts its entries from 1: entry k is table[k - 1].
   const int64_t count = int64_t(table.size());
   int64_t gap = count;
   while (gap > 1) {
@@ -44,14 +45,14 @@ constexpr const char* kPercent = "######.##_%";
 void Sorry(Console& c) {
   const console::ColourSettings& col = c.screen.colours;
   c.screen.window_title = "SORRY";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::PrintIn(c, col.prompt, 5, 30, "EXPANDED PORTFOLIO LIST");
   console::SetNormalColours(c);
   console::PrintAt(c, 8, 14, "This report can only be printed to a DOS file because");
   console::PrintAt(c, 9, 14, "it is too wide for a printed page.");
   console::PrintAt(c, 11, 14, "Your current printer selection is a physical printer.");
-  console::PrintAt(c, 13, 14, std::string("Change the printer to a DOS file ") +
-                                  "if you want this report.");
+  console::PrintAt(c, 13, 14,
+                   std::string("Change the printer to a DOS file ") + "if you want this report.");
   console::PrintAt(c, 15, 14, "The regular portfolio list can be printed anywhere.");
   console::PrintIn(c, col.prompt, 19, 29, "Hit any key to continue.");
   console::Beep(c);
@@ -211,8 +212,8 @@ void Totals(ReportWriter& w, const ListRun& run) {
   w.Text(7, "TOTALS");
   Fitted(w, 82, kMoney, run.total_value, 16);
   Fitted(w, 98, kMoney, run.total_profit_loss, 15);
-  Fitted(w, 113, kYield,
-         run.total_value != 0 ? 100 * run.annual_dividends / run.total_value : 0, 10);
+  Fitted(w, 113, kYield, run.total_value != 0 ? 100 * run.annual_dividends / run.total_value : 0,
+         10);
   w.Text(123, "100.00%");
   if (expanded) {
     const bool has_basis = run.total_basis != 0;
@@ -221,24 +222,27 @@ void Totals(ReportWriter& w, const ListRun& run) {
   }
 }
 
+// The pages of a printed list count its entries, not its lines: 53 on the
+// first page, 55 on each later one, which begins with the eject and
+// "PAGE n" above the headings.
+constexpr PageLayout kListPages = {
+    .first_page_lines = 0,
+    .page_lines = 0,
+    .first_page_limit = 52,
+    .page_limit = 54,
+    .page_break = PageBreak::kEjectPitchPage,
+};
+
 void WriteList(Program& p, ListRun& run) {
   ReportWriter w(p);
   if (w.ShouldStop()) return;
-  w.NormalPitch().EndLine();
-  w.Centred(p.report.report_title).EndLine();
-  int32_t page_break = 53;  // the entry after which a printed page ends
-  int page = 1;
-  Headings(w, run.form);
+  Pager pages(w, kListPages, [&] { Headings(w, run.form); });
+  pages.Begin(p.report.report_title);
   for (int32_t i = 1; i <= p.store.stock_count; ++i) {
     if (w.ShouldStop()) return;  // no totals, no page eject
     const Entry e = ComputeEntry(p, run, i);
-    if (i > page_break && w.ToPrinter()) {
-      page_break = i + 54;
-      ++page;
-      w.PageEject().NormalPitch().EndLine();
-      w.Text(37, "PAGE").Integer(page).EndLine();
-      Headings(w, run.form);
-    }
+    pages.Fit();
+    pages.Count();
     WriteEntry(w, run, i, p.store.current_stock_record, e);
   }
   Totals(w, run);

@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <string>
 
+#include "book/calc.h"
 #include "console/dates.h"
 #include "console/edit.h"
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/text.h"
 #include "console/window.h"
-#include "entry/calc.h"
-#include "entry/help.h"
+#include "dialogs/help.h"
 #include "program.h"
 #include "reports/left_out.h"
 #include "reports/portfolio_list.h"
@@ -100,7 +100,7 @@ bool TemporaryPrices(Program& p, Summary& sum) {
   store::StoreState& s = p.store;
   const console::ColourSettings& col = c.screen.colours;
   c.screen.window_title = "TEMPORARY PRICE ENTRY";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   static constexpr const char* kAdvisory[] = {
       "You've requested a portfolio summary using temporary prices.",
@@ -128,7 +128,7 @@ bool TemporaryPrices(Program& p, Summary& sum) {
   console::DrawWindow(c, 16, 30, 16, 51, 1, col.normal);
   console::SetNormalColours(c);
   console::PrintAt(c, 16, 32, "Hit ESCAPE to ABORT");
-  entry::ShowHelpTopic(p, 2);
+  dialogs::ShowHelpTopic(p, 2);
   console::DrawWindow(c, 4, 10, 12, 71, 1, col.normal);
   console::PrintIn(c, col.prompt, 11, 25, "Hit ENTER to use latest file price.");
 
@@ -158,7 +158,7 @@ bool TemporaryPrices(Program& p, Summary& sum) {
     }
     std::string typed = text;
     console::TrimTrailing(typed);
-    if (!typed.empty()) price = std::max(entry::ValueOfText(typed), 0.0);
+    if (!typed.empty()) price = std::max(book::ValueOfText(typed), 0.0);
     table[size_t(n)] = price;
     AddSecurity(sum.totals, stock, price);
   }
@@ -172,7 +172,7 @@ bool AnyDate(Program& p, Summary& sum) {
   store::StoreState& s = p.store;
   const console::ColourSettings& col = c.screen.colours;
   c.screen.window_title = "PORTFOLIO SUMMARY:  ANY DATE";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 7, 10, "Calculate the value of the CURRENT portfolio using past file");
   console::PrintAt(c, 8, 10, "prices.  The calculation uses the latest price ON OR AFTER a");
@@ -196,7 +196,7 @@ bool AnyDate(Program& p, Summary& sum) {
   } while (!check.valid);
   const std::string key = console::DateKey(check.normalized);
 
-  console::ShowTaskNotice(c, 101);
+  console::ShowTaskNotice(c, console::kTaskInProcess);
   for (int32_t n = 1; n <= s.stock_count; ++n) {
     store::ReadStock(s, n, s.current_stock_record);
     // Its price on the date is in its logs: without a log file it is left
@@ -272,7 +272,7 @@ void ShowSummary(Program& p, const Summary& sum) {
   console::SetNormalColours(c);
   console::ClearScreen(c);
   console::DrawWindow(c, 4, 9, 19, 72, 2, col.normal);
-  console::DrawWindow(c, 5, 11, 18, 70, 1, -col.normal);
+  console::DrawWindow(c, 5, 11, 18, 70, 1, console::Growing(col.normal));
   console::SetNormalColours(c);
   console::CursorOff(c);
   console::PrintAt(c, 5, 20, "PORTFOLIO SUMMARY:  " + sum.label);
@@ -318,7 +318,7 @@ void ShowChartItem(Program& p) {
 void DrawChart(Program& p) {
   Console& c = p.con;
   c.screen.window_title = "PORTFOLIO COMPARISON CHART";
-  console::ShowFrame(c, 1);
+  console::ShowFrame(c, console::kFullScreenFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 3, 9, "DESCRIPTION");
   console::PrintAt(c, 3, 33, "TOTAL VALUE");

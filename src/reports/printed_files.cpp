@@ -10,6 +10,7 @@
 
 #include "console/format.h"
 #include "console/window.h"
+#include "reports/pager.h"
 #include "reports/report_writer.h"
 #include "store/log_reader.h"
 
@@ -20,31 +21,23 @@ constexpr std::string_view kMoney = "$$#,###,###.##";
 constexpr std::string_view kPrice = "$$#,###,###.####";
 constexpr std::string_view kShares = "#########.####";
 
-// A log that would take a printer page to this line or beyond starts a new
-// page.
-constexpr int kLogPageLines = 60;
-// Lines the main record block has used when the log list begins.
-constexpr int kMainBlockLines = 14;
+// The pages of the log list: the main record block has used 14 lines when
+// it begins; a later page begins with the eject and "  PAGE n" in the line
+// of the name and symbol, and a log that would take a page to line 60 or
+// beyond starts a new one.
+constexpr PageLayout kLogPages = {
+    .first_page_lines = 14,
+    .page_lines = 3,
+    .first_page_limit = 59,
+    .page_limit = 59,
+    .page_break = PageBreak::kLineEjectPitchOpenPage,
+};
 
 // The company name (as stored) centred on its trimmed length, and the symbol
 // in parentheses at column 66: the heading of the block and of a log page.
 void NameAndSymbol(ReportWriter& w, const store::StockRecord& r) {
   w.Text(40 - int(r.company_name.Trimmed().size()) / 2, r.company_name.View());
   w.Text(66, "(").Text(r.symbol.Trimmed()).Text(")");
-}
-
-// The holding term of a sale as its log list line shows it.
-std::string_view TermWord(char letter) {
-  switch (letter) {
-    case 'L':
-      return "LONG";
-    case 'M':
-      return "MEDIUM";
-    case 'S':
-      return "SHORT";
-    default:
-      return "?????";
-  }
 }
 
 // The kind of a cash dividend; "?" for a letter the entry form never writes.
@@ -67,16 +60,6 @@ int LinesNeeded(int type) {
 
 bool IsCapitalType(int type) {
   return type >= store::kBuy && type <= store::kReduceBasis;
-}
-
-// The header of a new printer page of the log list; the rest of its line is
-// in compressed pitch.
-void LogPageHeader(ReportWriter& w, const store::StockRecord& r, int page) {
-  w.EndLine();
-  w.PageEject().NormalPitch().EndLine();
-  w.Text("  PAGE").Integer(page);
-  NameAndSymbol(w, r);
-  w.CompressedPitch();
 }
 
 void PrintLog(ReportWriter& w, int32_t j, const store::LogRecord& l) {
@@ -104,7 +87,7 @@ void PrintLog(ReportWriter& w, int32_t j, const store::LogRecord& l) {
 
   if (type == store::kSell) {
     const double proceeds = l.shares * l.price - double(l.commission) - double(l.other_costs);
-    w.Text(32, TermWord(l.category.bytes[0])).Text(" TERM");
+    w.Text(32, store::SaleTermWord(l.category.bytes[0])).Text(" TERM");
     w.Text(54, "SALE PROCEEDS=").FormatNumber(kMoney, proceeds);
     w.Text(103, "PROFIT/LOSS=").FormatNumber(kMoney, l.profit_or_dividend);
   }
@@ -176,8 +159,11 @@ void PrintStockLogs(Program& p) {
   const int32_t logs = store::LogsToRead(p.store);
 
   ReportWriter w(p);
-  w.page_number = 1;
-  w.line_counter = kMainBlockLines;
+  // The rest of a later page's first line is in compressed pitch.
+  Pager pages(w, kLogPages, [&] {
+    NameAndSymbol(w, r);
+    w.CompressedPitch();
+  });
   w.CompressedPitch().EndLine();
   w.Text(60, "TRANSACTION LOGS");
   store::LogRecord& l = p.store.current_log_record;
@@ -185,13 +171,9 @@ void PrintStockLogs(Program& p) {
   store::StartLogBlocks(reader, p.store);
   for (int32_t j = 1; j <= logs && !w.Failed(); ++j) {
     store::ReadLogBlocked(reader, j, l);
-    if (LinesNeeded(l.type) + w.line_counter >= kLogPageLines && w.ToPrinter()) {
-      w.line_counter = 3;
-      ++w.page_number;
-      LogPageHeader(w, r, w.page_number);
-    }
+    if (pages.Full(LinesNeeded(l.type)) && w.ToPrinter()) pages.NextPage();
     PrintLog(w, j, l);
-    w.line_counter += LinesUsed(l.type);
+    pages.Count(LinesUsed(l.type));
   }
   w.NormalPitch().EndLine();
   if (logs == 0) w.EndLine().Text("   NO LOGS FOR THIS STOCK").EndLine();

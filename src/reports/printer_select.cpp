@@ -11,22 +11,17 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/window.h"
+#include "dialogs/extfspec.h"
+#include "dialogs/path_field.h"
+#include "dialogs/report_output.h"
 #include "host/cp437.h"
 #include "host/directory.h"
 #include "host/printer.h"
-#include "reports/extfspec.h"
-#include "reports/report_output.h"
-#include "reports/path_field.h"
 
 namespace reports {
 namespace {
 
 using namespace console;
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 void Prompt(Console& c, int row, int col, const std::string& text) {
   SetColours(c, c.screen.colours.prompt);
@@ -39,11 +34,11 @@ void Prompt(Console& c, int row, int col, const std::string& text) {
 void ShowReportFileFailure(Program& p, const std::string& spec, const std::string& reason) {
   Console& c = p.con;
   c.screen.window_title = "REPORT FILE";
-  ShowFrame(c, 2);
+  ShowFrame(c, console::kWarningFrame);
   SetNormalColours(c);
   PrintAt(c, 8, 10, "The report file cannot be opened:");
-  PrintAt(c, 9, 12, ShownPath(spec, 64));
-  PrintAt(c, 11, 10, ShownPath(reason, 66));
+  PrintAt(c, 9, 12, dialogs::ShownPath(spec, 64));
+  PrintAt(c, 11, 10, dialogs::ShownPath(reason, 66));
   PrintAt(c, 13, 10, "Nothing is printed.  Another file can be chosen with Select Printer.");
   Prompt(c, 18, 29, "Hit any key to continue.");
   Beep(c);
@@ -97,12 +92,12 @@ bool ChooseReportFile(Program& p) {
   if (r.report_abort) return true;
 
   MoveCursor(c, 18, 25);
-  if (status == kSpecAccepted) {
+  if (status == dialogs::kSpecAccepted) {
     SetColours(c, c.screen.colours.prompt);
     WriteText(c, "All printing will now be done to:");
     SetNormalColours(c);
     const std::string& spec = r.expanded_file_spec;
-    const std::string shown = ShownPath(spec, 78);
+    const std::string shown = dialogs::ShownPath(spec, 78);
     PrintAt(c, 20, std::max(2, 41 - int(shown.size()) / 2), shown);
     WaitKey(c);
     if (c.keys.abort) {
@@ -123,7 +118,7 @@ bool ChooseReportFile(Program& p) {
       BlankColumns(c, 2, 79);
     }
     PrintAt(c, 18, 25, "That file cannot be opened for printing:");
-    error = ShownPath(error, 76);
+    error = dialogs::ShownPath(error, 76);
     PrintAt(c, 19, 41 - int(error.size()) / 2, error);
   } else {
     WriteText(
@@ -151,7 +146,7 @@ void ListReportFiles(Program& p) {
   }
   const size_t shown = std::min<size_t>(names.size(), 24);
   for (size_t i = 0; i < shown; ++i) {
-    std::string field = ShownPath(names[i], 12);
+    std::string field = dialogs::ShownPath(names[i], 12);
     field.resize(12, ' ');
     PrintAt(c, 19 + int(i / 4), 12 + 15 * int(i % 4), field);
   }
@@ -202,7 +197,7 @@ bool CheckPrinterReady(Program& p) {
     FlushKeys(c);
     if (host::ReadPrinterStatus(1)) return false;
     c.screen.window_title = "WARNING!";
-    ShowFrame(c, 2);
+    ShowFrame(c, console::kWarningFrame);
     SetNormalColours(c);
     PrintAt(c, 8, 12, "If you are using printer LPT1, the printer is NOT on!");
     PrintAt(c, 9, 12, "If you are not using LPT1, you may override this printer");
@@ -221,7 +216,7 @@ bool CheckPrinterReady(Program& p) {
   }
 
   c.screen.window_title = "LAST CHANCE";
-  ShowFrame(c, 2);
+  ShowFrame(c, console::kWarningFrame);
   SetNormalColours(c);
   PrintAt(c, 12, 22, "Are you SURE that the printer is on?");
   Prompt(c, 14, 15, "Hit ESCAPE to ABORT.  Hit any other key to print.");
@@ -261,7 +256,7 @@ bool EnterReportTitle(Program& p) {
   console::UpperCase(r.report_title);
 
   if (CheckPrinterReady(p)) return true;
-  ShowTaskNotice(c, 102);
+  ShowTaskNotice(c, console::kTaskInProcessPrinting);
   return false;
 }
 
@@ -287,23 +282,23 @@ void EnterFileName(Program& p, int16_t& note_row) {
 
   c.editor.field_row = 15;
   c.editor.field_col = 9;
-  EditPath(c, r.report_file_name, 64);
+  dialogs::EditPath(c, r.report_file_name, 64);
   if (c.keys.abort) {
     r.report_abort = true;
     return;
   }
 
   CursorOff(c);
-  int16_t status = kSpecAccepted;
-  ExpandFileSpec(r.report_file_name, extension, r.expanded_file_spec, status);
+  int16_t status = dialogs::kSpecAccepted;
+  dialogs::ExpandFileSpec(r.report_file_name, extension, r.expanded_file_spec, status);
   const std::string& expanded = r.expanded_file_spec;
-  if (expanded.find_first_of("*?") != std::string::npos) status = kSpecUnacceptable;
+  if (expanded.find_first_of("*?") != std::string::npos) status = dialogs::kSpecUnacceptable;
   if (r.documentation_mode) {
     if (!EndsWith(expanded, "TAVREL.DOC")) status = -15;
-    if (status == kSpecAccepted) r.documentation_file_spec = expanded;
+    if (status == dialogs::kSpecAccepted) r.documentation_file_spec = expanded;
   } else {
-    if (status == kSpecAccepted && !EndsWith(expanded, ".RPT")) status = -10;
-    if (status == kSpecAccepted) r.report_file_name = expanded;
+    if (status == dialogs::kSpecAccepted && !EndsWith(expanded, ".RPT")) status = -10;
+    if (status == dialogs::kSpecAccepted) r.report_file_name = expanded;
   }
   note_row = status;
 }

@@ -1,8 +1,7 @@
-// The steps every report family shares before it writes: its report menu (a
-// highlighted-bar menu), the choice of a date range (four presets, a
-// January/July fiscal-year toggle, free entry) and the date/company sort
-// prompt. Each leaves its result in the shared state: the menu choice, the
-// range of the report selection, or the abort flag set on ESCAPE.
+// The steps every report family shares before it writes besides the date
+// range: its report menu (a highlighted-bar menu) and the date/company sort
+// prompt. The menu leaves its result in the shared state: the menu choice, or
+// the abort flag set on ESCAPE.
 #pragma once
 
 struct Program;
@@ -15,11 +14,6 @@ namespace reports {
 // the abort flag and leaves the screen as it is. Any other first item is no
 // menu: the abort flag is set and nothing is drawn.
 void ShowReportMenu(Program& p, int first_item);
-
-// The date-range screen, titled with the window title the caller has set.
-// Leaves the chosen inclusive range in p.selection (packed bounds, texts and
-// keys), or sets the abort flag on ESCAPE.
-void SelectDateRange(Program& p);
 
 // Draws the prompt that offers date or company order and returns at once;
 // the caller waits for the key (ENTER: date order).

@@ -8,6 +8,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/window.h"
+#include "dialogs/report_output.h"
 
 namespace reports {
 namespace {
@@ -175,16 +176,6 @@ ReportWriter& ReportWriter::PrintScreen(const host::ScreenImage& image) {
   return *this;
 }
 
-bool ReportWriter::NewPage() {
-  line_counter = 6;
-  ++page_number;
-  if (!ToPrinter()) return false;
-  NormalPitch().EndLine();
-  PageEject().EndLine();
-  Text(37, "PAGE").Integer(page_number).EndLine();
-  return true;
-}
-
 // The report ends here: the user is told what failed and why; the data
 // files were never part of the output, so they are as they were.
 void ReportWriter::Fail(const std::string& reason) {
@@ -204,7 +195,7 @@ void ReportWriter::Fail(const std::string& reason) {
   std::string why = reason.empty() ? "the output was refused" : reason;
   if (why[0] >= 'a' && why[0] <= 'z') why[0] = char(why[0] - 'a' + 'A');
   c.screen.window_title = "PRINTING STOPPED";
-  console::ShowFrame(c, 2);
+  console::ShowFrame(c, console::kWarningFrame);
   console::SetNormalColours(c);
   console::PrintAt(c, 8, 10,
                    printer ? "The report could not be written to the printer:"

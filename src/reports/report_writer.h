@@ -1,4 +1,5 @@
-// ReportWriter: the report line model and page model on the report channel.
+// ReportWriter: the report line model on the report channel (the page model
+// is the Pager's, reports/pager.h).
 // Items are placed at 1-based columns of a line (padded with blanks, or on
 // the next line when the print position is already past the column); a line
 // longer than 160 characters goes on on the next; lines end with CR LF.
@@ -70,18 +71,7 @@ class ReportWriter {
   ReportWriter& PrintScreen(const host::ScreenImage& image);
   int Column() const;  // the print position
 
-  // The page model: a page number and a line counter that starts at 6 for
-  // the header lines. A report tests PageFull(its limit) before a body line.
-  int page_number = 1;
-  int line_counter = 6;
-  bool PageFull(int limit) const { return line_counter > limit; }
   bool ToPrinter() const;  // the target is a physical printer
-  // Starts the next page: line counter 6, page number + 1; on a printer the
-  // usual page break (normal-pitch string and line end, page-eject string and
-  // line end, "PAGE" and the number at column 37 and line end). On the report
-  // file nothing is written. True when the caller is to write its headings
-  // again (on a printer).
-  bool NewPage();
 
   bool Failed() const;
   // Failed, or ESCAPE waiting in the keyboard (looked at, not taken).

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "reports/selection.h"
+#include "state/selection.h"
 
 struct Program;
 

@@ -11,7 +11,7 @@
 #include "console/dates.h"
 #include "console/format.h"
 #include "reports/plain_output.h"
-#include "reports/selection.h"
+#include "state/selection.h"
 #include "reports/sort.h"
 
 namespace reports {

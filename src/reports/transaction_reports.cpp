@@ -20,8 +20,10 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/window.h"
+#include "dialogs/date_range.h"
 #include "program.h"
 #include "reports/left_out.h"
+#include "reports/pager.h"
 #include "reports/printer_select.h"
 #include "reports/report_menu.h"
 #include "reports/report_writer.h"
@@ -81,25 +83,14 @@ struct Run {
   int32_t left_out = 0;  // securities whose symbol names no log file
 };
 
+// A sale in the sense of the listings: a SELL, the one type with proceeds
+// and a profit or loss.
 bool IsSale(int type) {
   return type == store::kSell;
 }
 
 double Proceeds(const ListedLog& l) {
   return l.shares * l.price - double(l.commission) - double(l.other_costs);
-}
-
-std::string_view TermWord(char letter) {
-  switch (letter) {
-    case 'L':
-      return "LONG";
-    case 'S':
-      return "SHORT";
-    case 'M':
-      return "MEDIUM";
-    default:
-      return "?????";
-  }
 }
 
 // The "YYYYMMDD" date key of a log's date, as DateKey gives it for the
@@ -201,27 +192,28 @@ void Collect(Program& p, Run& run) {
   run.first_listed[size_t(s.stock_count) + 1] = run.listed.size();
 }
 
+// The pages of a printed listing: the title above the first page's headings,
+// the usual page break above a later page's. A page is full after line 59
+// for an entry or the grand total; a totals block needs one line more.
+constexpr PageLayout kListingPages = {
+    .first_page_lines = 6,
+    .page_lines = 6,
+    .first_page_limit = 59,
+    .page_limit = 59,
+    .page_break = PageBreak::kPitchEjectPage,
+};
+constexpr int kTotalsBlockMore = 1;
+
 // The listing of the report entry list: page model, entries, totals blocks.
 class Listing {
  public:
-  Listing(Program& p, Run& run, ReportWriter& w) : p_(p), run_(run), w_(w) {}
+  Listing(Program& p, Run& run, ReportWriter& w)
+      : p_(p), run_(run), w_(w), pages_(w, kListingPages, [this] { Headings(); }) {}
 
   // The title and the first page's headings.
-  void Begin() {
-    w_.NormalPitch().EndLine();
-    w_.Centred(p_.report.report_title).EndLine();
-    StartPage();
-  }
+  void Begin() { pages_.Begin(p_.report.report_title); }
 
-  void StartPage() {
-    if (first_page_) {
-      first_page_ = false;
-      Headings();
-      w_.line_counter = 6;  // the page number stands at 1 until the next page
-      return;
-    }
-    if (w_.NewPage()) Headings();
-  }
+  Pager& Pages() { return pages_; }
 
   // The listed log of entry i (from 0) of the report entry list.
   const ListedLog& LogOf(size_t i) const {
@@ -234,19 +226,19 @@ class Listing {
   }
 
   void Entry(size_t i, const ListedLog& l) {
-    if (w_.PageFull(59)) StartPage();
+    pages_.Fit();
     const ReportEntry& e = p_.selection.entries[i];
     w_.Text(2, run_.names[size_t(e.stock_number)]);
     if (run_.item == kTransactionsByDateOrCompany)
       w_.Text(29, p_.tables.type_names[size_t(l.type)]);
     else
-      w_.Text(29, TermWord(l.category)).Text(" TERM");
+      w_.Text(29, store::SaleTermWord(l.category)).Text(" TERM");
     w_.Text(44, console::FormatDate(l.date));
     if (l.shares != 0) w_.Number(55, kQuantity, l.shares);
     if (l.price > 0 || (l.price == 0 && IsSale(l.type))) w_.Number(69, kQuantity, l.price);
     if (l.basis != 0) w_.Number(85, kAmount, l.basis);
     if (IsSale(l.type)) w_.Number(101, kAmount, Proceeds(l)).Number(117, kAmount, l.profit);
-    ++w_.line_counter;
+    pages_.Count();
   }
 
   void TotalsBlock(std::string_view label, double proceeds, double profit) {
@@ -270,7 +262,7 @@ class Listing {
   Program& p_;
   Run& run_;
   ReportWriter& w_;
-  bool first_page_ = true;
+  Pager pages_;
 };
 
 // Items 2 and 3: every entry, then the totals. False when the report was
@@ -281,7 +273,8 @@ bool WriteListing(Listing& listing, ReportWriter& w, const Run& run, size_t coun
     if (w.ShouldStop()) return false;
     listing.Entry(i, l);
   }
-  if (w.PageFull(58)) listing.StartPage();
+  Pager& pages = listing.Pages();
+  pages.Fit(kTotalsBlockMore);
   listing.TotalsBlock("TOTALS", run.totals.proceeds, run.totals.profit);
   if (run.left_out > 0) WriteLeftOutLine(w.EndLine(), run.left_out);
   listing.End();
@@ -295,6 +288,7 @@ bool WriteSections(Listing& listing, ReportWriter& w, const Run& run, size_t cou
   const std::vector<std::string_view> words =
       terms ? std::vector<std::string_view>{"SHORT", "MEDIUM", "LONG", "?????"}
             : std::vector<std::string_view>{"PROFITS", "LOSSES"};
+  Pager& pages = listing.Pages();
   double section_proceeds = 0, section_profit = 0;
   double earlier_proceeds = 0, earlier_profit = 0;
   bool unclassified = false;
@@ -325,27 +319,27 @@ bool WriteSections(Listing& listing, ReportWriter& w, const Run& run, size_t cou
       listing.Entry(i, l);
     }
 
-    if (w.PageFull(58)) listing.StartPage();
+    pages.Fit(kTotalsBlockMore);
     const bool block = !(terms && pass == 4 && !unclassified);
     if (block) {
       const std::string label =
           terms ? std::string(words[pass - 1]) + " TERM TOTAL" : std::string(words[pass - 1]);
       listing.TotalsBlock(label, section_proceeds, section_profit);
-      w.line_counter += 2;
+      pages.Count(2);
     }
-    if (w.PageFull(58)) {
-      listing.StartPage();
+    if (pages.Full(kTotalsBlockMore)) {
+      pages.NextPage();
     } else if (block) {
       w.EndLine().EndLine();
-      ++w.line_counter;
+      pages.Count();
     }
     if (pass < words.size()) {
       w.EndLine();
-      ++w.line_counter;
+      pages.Count();
     }
   }
   if (terms && unclassified) w.EndLine();
-  if (w.PageFull(59)) listing.StartPage();
+  pages.Fit();
   w.Text(terms ? 29 : 5, "GRAND TOTAL");
   w.Number(101, kAmount, section_proceeds + earlier_proceeds);
   w.Number(117, kAmount, section_profit + earlier_profit);
@@ -441,11 +435,11 @@ void TransactionReports(Program& p) {
 
   c.screen.window_title = "TRANSACTION";
   c.screen.window_title += " REPORT DATES";
-  SelectDateRange(p);
+  dialogs::SelectDateRange(p);
   if (c.keys.abort) return;
 
   if (run.item == kSummary) {
-    console::ShowTaskNotice(c, 101);
+    console::ShowTaskNotice(c, console::kTaskInProcess);
     Collect(p, run);
     SummaryScreen(p, run);
     return;

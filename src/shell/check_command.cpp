@@ -4,9 +4,9 @@
 #include <set>
 #include <string_view>
 
+#include "book/update.h"
 #include "console/dates.h"
 #include "console/format.h"
-#include "entry/update.h"
 #include "host/cp437.h"
 #include "host/directory.h"
 #include "shell/command_line.h"
@@ -98,7 +98,7 @@ void CheckLogs(Checker& c, const store::StockRecord& stock, const std::string& w
                    std::to_string(i) + " of " + console::FormatDate(file.logs[i - 1].date) +
                    " (out of date order)");
     }
-    entry::ApplyLogToHolding(replay, log, +1);
+    book::ApplyLogToHolding(replay, log, +1);
     if (log.price != 0) latest = log;
   }
 

@@ -27,7 +27,7 @@ namespace {
 
 void CantDoThatYet(Program& p) {
   auto& c = p.con;
-  DrawWindow(c, 14, 15, 15, 66, 2, -c.screen.colours.normal);
+  DrawWindow(c, 14, 15, 15, 66, 2, console::Growing(c.screen.colours.normal));
   SetNormalColours(c);
   PrintAt(c, 14, 16, "YOU CAN'T DO THAT YET.  YOU CAN ENTER A NEW STOCK,");
   PrintAt(c, 15, 16, "READ THE DOCUMENTATION, SELECT A PRINTER, OR QUIT.");
@@ -140,25 +140,27 @@ void DeleteOneTransaction(Program& p) {
   PickLog(p, "DELETE");
   if (p.con.keys.abort || p.store.current_log_number == 0) return;
   store::ReadLog(p.store, p.store.current_log_number, p.store.current_log_record);
-  maintenance::DeleteTransaction(p, 0);
+  maintenance::DeleteTransaction(p, maintenance::kDeleteAskingFirst);
 }
 
 // Choices 11 and 12: new transactions for a security (12 defines it first);
 // ESCAPE at the form's next-transaction prompt asks for its main record.
 void EnterTransactions(Program& p, int choice) {
-  if (choice == 12) {
+  if (choice == kEnterNewStock) {
     entry::DefineStock(p, entry::kCreateStock);
     if (p.con.keys.abort) return;
   }
   p.show_main_record = false;
-  entry::EnterTransaction(p, choice == 11 ? 2 : 3);
+  entry::EnterTransaction(
+      p, choice == kEnterTransaction ? entry::kNewTransaction : entry::kNewStockTransaction);
   if (!p.con.keys.abort && p.show_main_record) ShowScreens(p, Screen::kStock);
 }
 
 }  // namespace
 
 bool WorksWithoutStocks(int choice) {
-  return choice == 12 || choice == 61 || choice == 34 || choice == 4;
+  return choice == kEnterNewStock || choice == kExitProgram || choice == kSelectPrinter ||
+         choice == kDisplayDocumentation;
 }
 
 void RunMainLoop(Program& p) {
@@ -175,56 +177,57 @@ void RunMainLoop(Program& p) {
       continue;
     }
     switch (choice) {
-      case 1:
-      case 2:
+      case kDisplayMainFile:
+      case kDisplayTransactions:
         PickStock(p, "DISPLAY");
-        if (!p.con.keys.abort) ShowScreens(p, choice == 1 ? Screen::kStock : Screen::kLogs);
+        if (!p.con.keys.abort)
+          ShowScreens(p, choice == kDisplayMainFile ? Screen::kStock : Screen::kLogs);
         break;
-      case 3:
-      case 4:
-        ViewFile(p, choice == 4);
+      case kDisplayReportFile:
+      case kDisplayDocumentation:
+        ViewFile(p, choice == kDisplayDocumentation);
         break;
-      case 11:
-      case 12:
+      case kEnterTransaction:
+      case kEnterNewStock:
         EnterTransactions(p, choice);
         break;
-      case 13:
+      case kEnterPermanentPrices:
         entry::EnterPermanentPrices(p);
         break;
-      case 14:
+      case kEnterHypothetical:
         do {
           entry::HypotheticalTransaction(p);
         } while (!p.con.keys.abort);
         break;
-      case 21:
+      case kPortfolioReports:
         reports::PortfolioReports(p);
         break;
-      case 22:
+      case kTransactionReports:
         reports::TransactionReports(p);
         break;
-      case 23:
+      case kDividendReports:
         reports::DividendReports(p);
         break;
-      case 24:
+      case kHistoryReports:
         reports::HistoryReports(p);
         break;
-      case 31:
-      case 32:
-        PrintAllStocks(p, choice == 31);
+      case kPrintCompleteFiles:
+      case kPrintMainFiles:
+        PrintAllStocks(p, choice == kPrintCompleteFiles);
         break;
-      case 33:
+      case kPrintOneFile:
         PrintOneStockAtATime(p);
         break;
-      case 34:
+      case kSelectPrinter:
         reports::SelectPrinter(p);
         break;
-      case 41:
+      case kChangeTransaction:
         PickStock(p, "CHANGE");
         if (p.con.keys.abort) break;
         ReadCurrentStock(p);
-        entry::EnterTransaction(p, 1);
+        entry::EnterTransaction(p, entry::kChangeTransaction);
         break;
-      case 42:
+      case kChangeMainFile:
         for (;;) {
           PickStock(p, "CHANGE");
           if (p.con.keys.abort) break;
@@ -232,22 +235,22 @@ void RunMainLoop(Program& p) {
           entry::DefineStock(p, entry::kChangeStock);
         }
         break;
-      case 51:
+      case kDeleteTransaction:
         DeleteOneTransaction(p);
         break;
-      case 52:
+      case kDeleteStock:
         PickStock(p, "DELETE");
         if (p.con.keys.abort) break;
         ReadCurrentStock(p);
         maintenance::DeleteStock(p);
         break;
-      case 53:
+      case kMultipleDelete:
         maintenance::MultipleDelete(p);
         break;
-      case 54:
+      case kEraseReportFiles:
         maintenance::EraseReportFiles(p);
         break;
-      case 61:
+      case kExitProgram:
         return;
       default:  // the menu gives no other choice
         break;

@@ -38,7 +38,7 @@ std::string Repeat(std::string_view cp437_char, int n) {
 struct MenuRun {
   Program& p;
   console::Console& c;
-  int menu = 0;       // M
+  int menu = 0;       // the open menu, 0 (Display) to 6 (Quit)
   int item = 1;       // highlighted item
   int prev_item = 1;  // item highlighted before the last move
   int prev_menu = 0;  // menu whose title was highlighted last

@@ -15,16 +15,11 @@ namespace {
 
 constexpr int kBlocksPerPage = 5;  // main records on one printer page
 
-void ReadStockAt(Program& p, int32_t n) {
-  p.store.current_stock_number = n;
-  store::ReadStock(p.store, n, p.store.current_stock_record);
-}
-
 }  // namespace
 
 void PrintAllStocks(Program& p, bool with_logs) {
   if (reports::CheckPrinterReady(p)) return;
-  console::ShowTaskNotice(p.con, 102);
+  console::ShowTaskNotice(p.con, console::kTaskInProcessPrinting);
   const int32_t count = p.store.stock_count;
   if (with_logs) reports::ShowPrintingCounter(p, count);
 
@@ -38,7 +33,7 @@ void PrintAllStocks(Program& p, bool with_logs) {
       stopped = true;
       break;
     }
-    ReadStockAt(p, k);
+    store::SelectStock(p.store, k);
     // A security whose logs cannot be read is left out of the printout of
     // the logs, and the printout says so at its end.
     if (with_logs && !store::CurrentLogFileNamed(p.store)) {
@@ -70,8 +65,8 @@ void PrintOneStockAtATime(Program& p) {
     console::PickStock(p.con, p.store, p.lists, "PRINT");
     if (p.con.keys.abort) return;
     if (reports::CheckPrinterReady(p)) return;
-    console::ShowTaskNotice(p.con, 101);
-    ReadStockAt(p, p.store.current_stock_number);
+    console::ShowTaskNotice(p.con, console::kTaskInProcess);
+    store::SelectStock(p.store, p.store.current_stock_number);
     reports::ReportWriter w(p);  // one job for each security
     reports::PrintStockMainPage(p);
     reports::PrintStockLogs(p);

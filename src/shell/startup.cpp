@@ -7,9 +7,9 @@
 #include "console/keyboard.h"
 #include "console/text.h"
 #include "console/window.h"
+#include "dialogs/report_output.h"
 #include "host/files.h"
 #include "reports/printer_select.h"
-#include "reports/report_output.h"
 
 namespace shell {
 
@@ -96,7 +96,7 @@ void LastDateNotice(Program& p) {
 void SecondTitleScreen(Program& p, const std::string& recovery_line) {
   auto& c = p.con;
   const auto& col = c.screen.colours;
-  ShowFrame(c, 1);
+  ShowFrame(c, console::kFullScreenFrame);
   SetColours(c, col.prompt, col.background);
   PrintAt(c, 2, 25, "TAVREL");
   // What the recovery of an interrupted run did, said once.
@@ -119,7 +119,7 @@ bool MissingStockFileWarning(Program& p) {
   auto& c = p.con;
   const auto& col = c.screen.colours;
   c.screen.window_title = "Welcome!/Warning!";
-  ShowFrame(c, 3);
+  ShowFrame(c, console::kSecondWarningFrame);
   SetNormalColours(c);
   PrintAt(c, 10, 15, "The main stock file (TAVREL.DAT) is not in the current");
   PrintAt(c, 11, 15, "directory.  If you are running the program for the");
@@ -140,7 +140,7 @@ void ShowLogCountMismatches(Program& p, const std::vector<std::string>& names) {
   const auto& col = c.screen.colours;
   ClearScreen(c);
   c.screen.window_title = "CHECK OF THE DATA FILES";
-  ShowFrame(c, 2);
+  ShowFrame(c, console::kWarningFrame);
   SetNormalColours(c);
   PrintAt(c, 7, 8, "The main record's number of logs disagrees with its log file for:");
   constexpr int kWidth = 66;

@@ -4,7 +4,7 @@
 #include "host/directory.h"
 #include "host/system.h"
 #include "reports/printer_select.h"
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 
 namespace shell {
 

@@ -148,6 +148,19 @@ std::string_view SaleTermName(char letter) {
   }
 }
 
+std::string_view SaleTermWord(char letter) {
+  switch (letter) {
+    case 'L':
+      return "LONG";
+    case 'M':
+      return "MEDIUM";
+    case 'S':
+      return "SHORT";
+    default:
+      return "?????";
+  }
+}
+
 std::string_view CategoryName(int type, char letter) {
   if (type == kSell) return SaleTermName(letter);
   if (type != kCashDividend) return "";

@@ -121,6 +121,9 @@ std::string_view CategoryName(int type, char letter);
 // The holding term of a sale: "LONG TERM", "MEDIUM TERM", "SHORT TERM" or
 // "---------" for a blank letter; "?" for any other letter.
 std::string_view SaleTermName(char letter);
+// The word of a sale's holding term in the listings: "LONG", "MEDIUM",
+// "SHORT", or "?????" for any other letter (a blank one too).
+std::string_view SaleTermWord(char letter);
 
 struct StockRecord {
   static constexpr size_t kSize = 135;

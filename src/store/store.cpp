@@ -214,6 +214,11 @@ void WriteStock(StoreState& s, int32_t n, const StockRecord& r) {
   WriteRecord(s, s.stock_file, n, buf.size(), buf.data());
 }
 
+void SelectStock(StoreState& s, int32_t n) {
+  s.current_stock_number = n;
+  ReadStock(s, n, s.current_stock_record);
+}
+
 int32_t OpenLogFile(StoreState& s) {
   CloseLogFile(s);
   s.log_count = 0;

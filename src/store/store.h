@@ -83,6 +83,8 @@ void OpenStockFile(StoreState& s);
 void ReadStock(StoreState& s, int32_t n, StockRecord& r);
 // Writes record n; n = stock count + 1 appends (the caller counts it).
 void WriteStock(StoreState& s, int32_t n, const StockRecord& r);
+// Record n becomes the current stock record (and n the current stock number).
+void SelectStock(StoreState& s, int32_t n);
 
 // Closes the open log file and opens (creating when missing) the log file of
 // the current stock record; returns and keeps its record count. A security

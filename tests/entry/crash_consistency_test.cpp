@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "book/update.h"
 #include "entry/define_stock.h"
-#include "entry/update.h"
 #include "maintenance/delete_transaction.h"
 #include "support/crash_harness.h"
 #include "support/program_fixture.h"
 
 namespace entry {
+using book::RecordChangedLog;
+using book::RecordNewLog;
 namespace {
 
 using store::LogRecord;
@@ -44,8 +46,8 @@ class CrashConsistencyTest : public testing_support::ProgramTest {
       ac.push_back(l);
     }
     Add("ACME", "AC", ac);
-    Add("BETA", "BE", {Log(store::kBuy, D(3, 3, 1999), 5, 10, 50),
-                       Log(store::kSell, D(4, 4, 1999), 2, 12, 20)});
+    Add("BETA", "BE",
+        {Log(store::kBuy, D(3, 3, 1999), 5, 10, 50), Log(store::kSell, D(4, 4, 1999), 2, 12, 20)});
     Add("ZULU", "ZU", {});
     store::CloseAll(p->store);
     before = TakeDirectory();
@@ -86,8 +88,7 @@ class CrashConsistencyTest : public testing_support::ProgramTest {
     ASSERT_NE(after, ready);
     for (int err : {0, ENOSPC, EIO}) {
       SCOPED_TRACE(err == 0 ? "killed" : err == ENOSPC ? "disk full" : "I/O error");
-      const auto run =
-          testing_support::StopAtEveryOperation(prepare, operation, ready, after, err);
+      const auto run = testing_support::StopAtEveryOperation(prepare, operation, ready, after, err);
       EXPECT_GT(run.found_before, 0);
       EXPECT_GT(run.found_after, 0);
       EXPECT_TRUE(run.damaged.empty());

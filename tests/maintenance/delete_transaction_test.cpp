@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/update.h"
+#include "book/update.h"
 #include "host/fatal.h"
 #include "host/files.h"
 #include "support/crash_harness.h"
@@ -52,7 +52,7 @@ class DeleteTest : public testing_support::ProgramTest {
     log.notes.Set(id);
     store::AppendLog(p->store, log);
     p->store.pending_log_record = log;
-    entry::UpdateStockFromLog(*p, +1);
+    book::UpdateStockFromLog(*p, +1);
   }
   void EnterFourLogs() {
     Enter(Log(1, D(1, 5, 2000), 10, 50, 500), "1");
@@ -288,7 +288,8 @@ TEST_F(DeleteTest, StoppedAtAnyStepTheNextStartFindsBeforeOrAfter) {
     const auto after = testing_support::TakeDirectory();
     ASSERT_EQ(after.at("EX.LOG"), Without(old_log, n));
     for (int err : {0, ENOSPC}) {
-      const auto run = testing_support::StopAtEveryOperation(prepare, operation, before, after, err);
+      const auto run =
+          testing_support::StopAtEveryOperation(prepare, operation, before, after, err);
       EXPECT_GT(run.found_before, 0);
       EXPECT_GT(run.found_after, 0);
       EXPECT_TRUE(run.damaged.empty());

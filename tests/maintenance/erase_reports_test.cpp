@@ -9,7 +9,7 @@
 
 #include "host/files.h"
 #include "reports/printer_select.h"
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 #include "support/program_fixture.h"
 
 namespace maintenance {

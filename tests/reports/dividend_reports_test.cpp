@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 #include "support/program_fixture.h"
 
 namespace reports {
@@ -322,6 +323,118 @@ TEST_F(DividendReportsTest, PrinterPagesAndPitch) {
   EXPECT_NE(out.find("\r\n\x0F\r\n  COMPANY"), std::string::npos) << out;
   EXPECT_EQ(out.substr(out.size() - 4), "\x12\r\n\f");
   EXPECT_EQ(fake.starved_waits, 0);
+}
+
+// The pieces of a printer's output between its ejects.
+std::vector<std::string> Sheets(const std::string& out) {
+  std::vector<std::string> sheets;
+  for (size_t from = 0;;) {
+    const size_t eject = out.find('\f', from);
+    sheets.push_back(out.substr(from, eject == std::string::npos ? eject : eject - from));
+    if (eject == std::string::npos) return sheets;
+    from = eject + 1;
+  }
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Every printed form over three pages: 53 lines under the title, 53 under
+// each later page's break, "PAGE n" and headings.
+TEST_F(DividendReportsTest, PrinterPagesOfTheListingAndOfBothTotals) {
+  constexpr int kSecurities = 110;
+  for (int i = 1; i <= kSecurities; ++i) {
+    char name[16], symbol[8];
+    std::snprintf(name, sizeof name, "SECURITY %03d", i);
+    std::snprintf(symbol, sizeof symbol, "S%03d", i);
+    AddSecurity(name, symbol, {Dividend(D(1 + i % 12, 1 + i % 28, 1999), 1, 'O')});
+  }
+  setenv("TAVREL_LPT1", (dir() / "lpt1.out").c_str(), 1);
+  UsePrinter(p->report, PrinterChoice::kIbm);
+  struct Case {
+    int item;
+    std::vector<host::Key> after_range;  // the sort prompt's answer, the title
+    std::string headings;                // what follows "PAGE n" and an empty line
+  };
+  const Case cases[] = {
+      {2,
+       {kKeyEnter, kKeyEnter},
+       "       COMPANY                 DATE              AMOUNT          CUMULATIVE\r\n\r\n"},
+      {3, {kKeyEnter}, std::string(16, ' ') + "COMPANY" + std::string(33, ' ') + "AMOUNT\r\n\r\n"},
+      {4, {kKeyEnter}, "\x0F\r\n  COMPANY"},
+  };
+  for (const Case& c : cases) {
+    std::remove("lpt1.out");
+    OpenPrinterChannel(p->report);
+    Choose(c.item, "01/01/1999", "12/31/1999");
+    for (const host::Key& k : c.after_range) Push({k});
+    DividendReports(*p);
+    CloseReportChannel(p->report);
+    const auto bytes = FileBytes("lpt1.out");
+    const std::vector<std::string> sheets = Sheets(std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(sheets.size(), 4u) << "item " << c.item;
+    const int lines[] = {53, 53, kSecurities - 106};
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(Occurrences(sheets[k], "SECURITY "), lines[k])
+          << "item " << c.item << " page " << k + 1;
+      if (k == 0) continue;
+      EXPECT_EQ(sheets[k - 1].substr(sheets[k - 1].size() - 3), "\x12\r\n") << "item " << c.item;
+      const std::string top =
+          "\r\n" + std::string(36, ' ') + "PAGE " + std::to_string(k + 1) + "\r\n\r\n" + c.headings;
+      EXPECT_EQ(sheets[k].compare(0, top.size(), top), 0)
+          << "item " << c.item << " page " << k + 1 << ": " << sheets[k].substr(0, 200);
+    }
+    EXPECT_EQ(sheets.back(), "") << "item " << c.item;
+  }
+  EXPECT_EQ(fake.starved_waits, 0);
+}
+
+// A company's total on the last line of a page is not followed by its empty
+// line, and a total that finds the page full is put on a sheet of its own
+// (an eject without a page number).
+TEST_F(DividendReportsTest, PrinterPageEndsBeforeACompanyTotalOrTheTotal) {
+  std::vector<store::LogRecord> alpha;
+  for (int d = 1; d <= 52; ++d)
+    alpha.push_back(Dividend(D(1 + (d - 1) / 28, 1 + (d - 1) % 28, 1999), 1, 'O'));
+  AddSecurity("ALPHA CORP", "ALP", alpha);
+  AddSecurity("BETA INC", "BET", {Dividend(D(6, 1, 1999), 1, 'O')});
+  setenv("TAVREL_LPT1", (dir() / "lpt1.out").c_str(), 1);
+  UsePrinter(p->report, PrinterChoice::kIbm);
+
+  // Company order: ALPHA's 52 dividends end at line 58, its total on it.
+  OpenPrinterChannel(p->report);
+  Choose(2, "01/01/1999", "12/31/1999");
+  Push({Char('c'), kKeyEnter});
+  DividendReports(*p);
+  CloseReportChannel(p->report);
+  auto bytes = FileBytes("lpt1.out");
+  std::string out(bytes.begin(), bytes.end());
+  std::vector<std::string> sheets = Sheets(out);
+  ASSERT_EQ(sheets.size(), 3u) << out;
+  EXPECT_EQ(Occurrences(sheets[0], "ALPHA CORP"), 52);
+  EXPECT_EQ(sheets[0].substr(sheets[0].size() - 9), "$52.00\x12\r\n") << sheets[0];
+  EXPECT_NE(sheets[1].find("PAGE 2"), std::string::npos);
+  EXPECT_EQ(Occurrences(sheets[1], "BETA INC"), 1);
+
+  // Date order: the 53 dividends fill the first page; the total follows
+  // on the next sheet, without a page number.
+  std::remove("lpt1.out");
+  OpenPrinterChannel(p->report);
+  Choose(2, "01/01/1999", "12/31/1999");
+  Push({kKeyEnter, kKeyEnter});
+  DividendReports(*p);
+  CloseReportChannel(p->report);
+  bytes = FileBytes("lpt1.out");
+  out.assign(bytes.begin(), bytes.end());
+  sheets = Sheets(out);
+  ASSERT_EQ(sheets.size(), 3u) << out;
+  EXPECT_EQ(Occurrences(sheets[0], "ALPHA CORP") + Occurrences(sheets[0], "BETA INC"), 53);
+  EXPECT_EQ(sheets[1], "\r\n" + std::string(45, ' ') + "----------\r\n" + std::string(14, ' ') +
+                           "TOTAL" + std::string(30, ' ') + "$53.00\r\n");
+  EXPECT_EQ(out.find("PAGE"), std::string::npos);
 }
 
 // A report file carries its headings once: after 53 lines the line counter

@@ -5,16 +5,19 @@
 #include "reports/expected_dividends.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "console/format.h"
+#include "dialogs/report_output.h"
 #include "reports/dividend_reports.h"
-#include "reports/report_output.h"
+#include "reports/printout_support.h"
 #include "support/program_fixture.h"
 
 namespace reports {
@@ -168,7 +171,9 @@ TEST(ExpectedDividendSchedule, EveryScheduleStaysInsideTheYear) {
             const int m = std::stoi(r.dates[k].substr(0, 2));
             const int d = std::stoi(r.dates[k].substr(3, 2));
             ASSERT_TRUE(m >= 1 && m <= 12 && d >= 1 && d <= days[m]) << r.dates[k];
-            if (k > 0) { ASSERT_LT(r.dates[k - 1], r.dates[k]); }
+            if (k > 0) {
+              ASSERT_LT(r.dates[k - 1], r.dates[k]);
+            }
           }
         }
       }
@@ -222,7 +227,9 @@ TEST(ExpectedDividendSchedule, DamagedAndPartialFields) {
     SCOPED_TRACE(c.what);
     const Schedule r = Scheduled(c.s, false);
     EXPECT_EQ(r.outcome, c.outcome);
-    if (c.outcome != ScheduleOutcome::kScheduled) { EXPECT_TRUE(r.table.empty()); }
+    if (c.outcome != ScheduleOutcome::kScheduled) {
+      EXPECT_TRUE(r.table.empty());
+    }
   }
   EXPECT_EQ(Join(Scheduled(Payer(" 3/ 5", 4), false).dates), "03/05 06/05 09/05 12/05");
   const Schedule huge = Scheduled(Payer("1/999", 52), false);
@@ -234,10 +241,11 @@ TEST(ExpectedDividendSchedule, DamagedAndPartialFields) {
   EXPECT_EQ(both.outcome, ScheduleOutcome::kUnsupportedFrequency);
 }
 
-// The exchange sort of the payments as first written: neighbours exchanged
+// The reference exchange sort of the payments, which the fast sort is proved
+// against: neighbours exchanged
 // only when the first date is strictly greater, each pass ending at the
 // previous pass's last exchange.
-void ExchangeSortAsWritten(std::vector<ExpectedDividendEntry>& t) {
+void ReferenceExchangeSort(std::vector<ExpectedDividendEntry>& t) {
   size_t limit = t.size();
   for (;;) {
     size_t last = 0;
@@ -266,7 +274,7 @@ TEST(ExpectedDividendSort, SameOrderAsTheExchangeSort) {
       t[size_t(i)].company.Set("C" + std::to_string(i));  // the collection place
     }
     std::vector<ExpectedDividendEntry> expected = t;
-    ExchangeSortAsWritten(expected);
+    ReferenceExchangeSort(expected);
     SortByPaymentDate(t);
     for (int i = 0; i < n; ++i) {
       ASSERT_EQ(t[size_t(i)].date, expected[size_t(i)].date) << "round " << round;
@@ -330,6 +338,52 @@ TEST_F(ExpectedDividendReportTest, DateOrderWithMonthSubtotals) {
                                                                      $60.00
 )" + std::string(80, '_'));
   EXPECT_EQ(fake.starved_waits, 0);
+}
+
+// The printed pages: 53 payments under the title and headings, 53 on each
+// later page below an empty line, the eject and "PAGE n" and an empty line.
+TEST_F(ExpectedDividendReportTest, PrinterPagesOfALongYear) {
+  constexpr int kPayers = 120;
+  for (int i = 1; i <= kPayers; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "PAYER %03d", i);
+    AddPayer(name, "01/15", 1, 1.00f, 1);
+  }
+  setenv("TAVREL_LPT1", (dir() / "LPT1.PRN").c_str(), 1);
+  UsePrinter(p->report, PrinterChoice::kIbm);
+  OpenPrinterChannel(p->report);
+  Push({kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEnter, Char('n'), kKeyEnter});
+  DividendReports(*p);
+  CloseReportChannel(p->report);
+  unsetenv("TAVREL_LPT1");
+  const auto bytes = FileBytes("LPT1.PRN");
+  const std::string out(bytes.begin(), bytes.end());
+
+  const std::string headings =
+      "    DATE           COMPANY                           AMOUNT      CUMULATIVE\r\n\r\n";
+  const std::string title = "\x12\r\n" + std::string(20, ' ') +
+                            "EXPECTED CASH DIVIDENDS LISTED BY DATE\r\n\r\n" + headings;
+  ASSERT_EQ(out.compare(0, title.size(), title), 0) << out.substr(0, 300);
+  // Every later page, as the eject begins it; the last piece ends the report.
+  std::vector<std::string> pages;
+  for (size_t from = 0;;) {
+    const size_t eject = out.find('\f', from);
+    pages.push_back(out.substr(from, eject == std::string::npos ? eject : eject - from));
+    if (eject == std::string::npos) break;
+    from = eject + 1;
+  }
+  ASSERT_EQ(pages.size(), 4u) << out;
+  EXPECT_EQ(pages.back(), "");
+  const int expected_payments[] = {53, 53, kPayers - 106};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(testing_support::Count(pages[k], "PAYER "), expected_payments[k]) << "page " << k + 1;
+    if (k == 0) continue;
+    const std::string top =
+        "\r\n" + std::string(36, ' ') + "PAGE " + std::to_string(k + 1) + "\r\n\r\n" + headings;
+    EXPECT_EQ(pages[k].compare(0, top.size(), top), 0) << pages[k].substr(0, 200);
+    // The page before ends with its last payment's line, ended by the break.
+    EXPECT_EQ(pages[k - 1].substr(pages[k - 1].size() - 7), "$1.00\r\n") << "page " << k;
+  }
 }
 
 TEST_F(ExpectedDividendReportTest, CompanyOrderAndMessagesForBadData) {

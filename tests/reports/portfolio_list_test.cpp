@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 #include "support/program_fixture.h"
 
 namespace reports {
@@ -36,7 +36,7 @@ std::vector<int32_t> Order(std::vector<double> values) {
 TEST(SortByValue, LargestFirstAndTiesInTheProceduresOrder) {
   struct Case {
     std::vector<double> values;
-    std::vector<int32_t> expected;  // worked through the procedure by hand
+    std::vector<int32_t> expected;  // worked through the shell sort by hand
   } cases[] = {
       {{}, {}},
       {{4}, {1}},
@@ -230,7 +230,7 @@ TEST_F(PortfolioListTest, ByValueWithTiesFollowsTheSort) {
   const std::vector<std::string> lines = Lines(Text("REPORT.RPT"));
   std::string names;
   for (size_t i = 6; i < 10; ++i) names += lines[i].substr(6, 1);
-  // Values 5, 5, 9, 5 worked through the procedure: gap 2 gives C, D, A, B;
+  // Values 5, 5, 9, 5 worked through the shell sort: gap 2 gives C, D, A, B;
   // gap 1 then gives C, B, A, D (equal values are exchanged too).
   EXPECT_EQ(Order({5, 5, 9, 5}), (std::vector<int32_t>{3, 2, 1, 4}));
   EXPECT_EQ(names, "CBAD");

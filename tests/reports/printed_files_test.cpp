@@ -327,6 +327,69 @@ TEST_F(PrintedFilesTest, LongLogListOnAPrinter) {
   EXPECT_EQ(out.front(), '\x12');
 }
 
+// The page break of the log list at its exact edges: a log that would take
+// the page to line 60 starts the next page, one that reaches 59 does not. A
+// BUY takes three lines and needs two below its empty one; ENTER DATA takes
+// two and needs one. The first page's list begins at line 14, a later one at
+// line 3.
+TEST_F(PrintedFilesTest, LogListBreaksWhereALogWouldReachLineSixty) {
+  const PackedDate date = PackedDate::Pack(2001, 1, 2);
+  const store::LogRecord buy = Log(store::kBuy, date, 1, 1, 1);
+  const store::LogRecord data = Log(store::kEnterData, date, 0, 5, 0);
+  auto repeat = [](std::vector<store::LogRecord>& logs, int n, const store::LogRecord& l) {
+    logs.insert(logs.end(), size_t(n), l);
+  };
+  struct Case {
+    const char* what;
+    std::vector<store::LogRecord> logs;
+    std::vector<std::string> first_logs;  // of pages 2, 3, ...
+  };
+  std::vector<Case> cases(2);
+  // 22 ENTER DATA end at 58, so the BUY after them opens page 2; there a BUY
+  // and 26 ENTER DATA end at 58 again; on page 3 a BUY and 26 ENTER DATA
+  // reach 58, the 27th still fits (59) and the 28th opens page 4.
+  cases[0].what = "would reach 60";
+  repeat(cases[0].logs, 22, data);
+  repeat(cases[0].logs, 1, buy);
+  repeat(cases[0].logs, 26, data);
+  repeat(cases[0].logs, 1, buy);
+  repeat(cases[0].logs, 29, data);
+  cases[0].first_logs = {"  23  ", "  50  ", "  78  "};
+  // A BUY and 20 ENTER DATA end at 57: the next BUY reaches 59 and stays.
+  cases[1].what = "reaches 59";
+  repeat(cases[1].logs, 1, buy);
+  repeat(cases[1].logs, 20, data);
+  repeat(cases[1].logs, 2, buy);
+  cases[1].first_logs = {"  23  "};
+
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir() / "LPT1.PRN");
+    store::StockRecord r = Stock("EDGE CO", "EDG");
+    r.number_of_logs = int16_t(c.logs.size());
+    Current(r, c.logs);
+    ToPrinter();
+    {
+      ReportWriter w(*p);
+      PrintStockMainPage(*p);
+      PrintStockLogs(*p);
+    }
+    reports::CloseReportChannel(p->report);
+    const std::string out = PrinterText();
+    for (size_t k = 0; k < c.first_logs.size(); ++k) {
+      const std::string header = "\r\n\x0C\x12\r\n" +
+                                 Cols({{1, "  PAGE " + std::to_string(k + 2)},
+                                       {37, "EDGE CO" + std::string(18, ' ')},
+                                       {66, "(EDG)"}}) +
+                                 "\x0F\r\n\r\n";
+      const size_t at = out.find(header);
+      ASSERT_NE(at, std::string::npos) << c.what << ", page " << k + 2 << "\n" << out;
+      EXPECT_EQ(out.compare(at + header.size(), 6, c.first_logs[k]), 0)
+          << c.what << ", page " << k + 2 << ": " << out.substr(at + header.size(), 40);
+    }
+    EXPECT_EQ(Count(out, "PAGE"), int(c.first_logs.size())) << c.what;
+  }
+}
+
 // On a report file the list never breaks, however long.
 TEST_F(PrintedFilesTest, LongLogListOnAReportFile) {
   std::vector<store::LogRecord> logs(100, Log(store::kBuy, PackedDate::Pack(2001, 1, 2), 1, 1, 1));

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host/cp437.h"
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 #include "reports/report_writer.h"
 #include "support/program_fixture.h"
 

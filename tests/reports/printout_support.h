@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 #include "support/program_fixture.h"
 
 namespace testing_support {

@@ -10,8 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "dialogs/report_output.h"
 #include "host/files.h"
-#include "reports/report_output.h"
+#include "reports/pager.h"
 #include "support/program_fixture.h"
 
 namespace reports {
@@ -123,19 +124,21 @@ TEST_F(ReportWriterTest, ReportsFollowEachOtherOnTheChannel) {
 }
 
 TEST_F(ReportWriterTest, PageModelOnAPrinterAndOnAFile) {
+  constexpr PageLayout kPages = {6, 6, 58, 58, PageBreak::kPitchEjectPage};
   ToPrinter((dir() / "LPT1.PRN").string());
   {
     ReportWriter w(*p);
+    Pager pages(w, kPages, nullptr);
     EXPECT_TRUE(w.ToPrinter());
     w.NormalPitch().Text(3, "TITLE").EndLine();
     w.CompressedPitch().EndLine();
-    w.line_counter = 59;
-    EXPECT_TRUE(w.PageFull(58));
-    EXPECT_FALSE(w.PageFull(59));
-    EXPECT_TRUE(w.NewPage());
-    EXPECT_EQ(w.line_counter, 6);
-    EXPECT_EQ(w.page_number, 2);
-    w.NewPage();
+    pages.Count(53);
+    EXPECT_TRUE(pages.Full());
+    EXPECT_FALSE(pages.Full(-1));
+    EXPECT_TRUE(pages.NextPage());
+    EXPECT_EQ(pages.Lines(), 6);
+    EXPECT_EQ(pages.Page(), 2);
+    pages.NextPage();
   }
   EXPECT_EQ(Text("LPT1.PRN"),
             "\x12  TITLE\r\n\x0F\r\n"
@@ -150,14 +153,53 @@ TEST_F(ReportWriterTest, PageModelOnAPrinterAndOnAFile) {
   ToReportFile();
   {
     ReportWriter w(*p);
+    Pager pages(w, kPages, [&] { w.Text("HEADINGS").EndLine(); });
     w.Text("BODY").EndLine();
-    w.line_counter = 59;
-    EXPECT_FALSE(w.NewPage());  // the report file carries its headings once
-    EXPECT_EQ(w.line_counter, 6);
-    EXPECT_EQ(w.page_number, 2);
+    pages.Count(53);
+    EXPECT_FALSE(pages.NextPage());  // the report file carries its headings once
+    EXPECT_EQ(pages.Lines(), 6);
+    EXPECT_EQ(pages.Page(), 2);
     w.Text("MORE").EndLine();
   }
   EXPECT_EQ(Text("OUT.RPT"), "BODY\r\nMORE\r\n");
+}
+
+// Each kind of page break as a printer receives it, with the headings after
+// it and the title block of the first page.
+TEST_F(ReportWriterTest, EveryPageBreakOnAPrinter) {
+  struct Case {
+    PageBreak kind;
+    std::string expected;  // after the title block and first headings
+  };
+  const std::string pad(36, ' ');
+  const Case cases[] = {
+      {PageBreak::kPitchEjectPage, "\x12\r\n\x0C\r\n@PAGE 2\r\nHEAD\r\n"},
+      {PageBreak::kLineEjectPage, "\r\n\x0C\r\n@PAGE 2\r\nHEAD\r\n"},
+      {PageBreak::kEjectPitchPage, "\x0C\x12\r\n@PAGE 2\r\nHEAD\r\n"},
+      {PageBreak::kLineEjectPitchOpenPage, "\r\n\x0C\x12\r\n  PAGE 2HEAD\r\n"},
+      {PageBreak::kPitchEjectTitledPage,
+       "\x12\r\n\x0C\r\n" + std::string(34, ' ') + "A TITLE   PAGE 2\r\nHEAD\r\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir() / "LPT1.PRN");
+    ToPrinter((dir() / "LPT1.PRN").string());
+    {
+      ReportWriter w(*p);
+      Pager pages(w, {6, 6, 58, 58, c.kind}, [&] { w.Text("HEAD").EndLine(); });
+      pages.Begin("A TITLE");
+      pages.Count(52);
+      pages.Fit();  // line 58: room still
+      pages.Count();
+      pages.Fit();  // line 59: the next page
+      EXPECT_EQ(pages.Page(), 2) << int(c.kind);
+    }
+    std::string expected = c.expected;
+    for (size_t at; (at = expected.find('@')) != std::string::npos;) expected.replace(at, 1, pad);
+    EXPECT_EQ(Text("LPT1.PRN"),
+              "\x12\r\n" + std::string(36, ' ') + "A TITLE\r\nHEAD\r\n" + expected)
+        << int(c.kind);
+    CloseReportChannel(p->report);
+  }
 }
 
 TEST_F(ReportWriterTest, PrintScreenGoesToThePrinterInItsPlace) {

@@ -1,7 +1,8 @@
-// The report entry sort: the order of the exchange procedure, ties included,
-// checked on fixed cases and, against a word-for-word copy of the procedure
-// kept here, on every list of up to 9 entries over 1 to 4 key values and on
-// random lists of every shape up to 2,000 entries.
+// The report entry sort: the order of the reference exchange sort, ties
+// included, checked on fixed cases and, against that exchange sort kept here
+// step by step (the one the fast sort is proved against), on every list of up
+// to 9 entries over 1 to 4 key values and on random lists of every shape up
+// to 2,000 entries.
 #include "reports/sort.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,11 @@
 namespace reports {
 namespace {
 
-// The procedure as the reports give it, on entries 1 to the entry count of a
+// The reference exchange sort the fast one is proved against: neighbours
+// exchanged when the first key is not below the second, each pass ending at
+// the last exchange of the one before, on entries 1 to the entry count of a
 // list whose entry 0 is unused.
-void ExchangeSortAsWritten(std::vector<ReportEntry>& list) {
+void ReferenceExchangeSort(std::vector<ReportEntry>& list) {
   int limit = int(list.size()) - 1;
   for (;;) {
     int last = 0;
@@ -62,7 +65,7 @@ std::vector<int32_t> Order(const std::vector<ReportEntry>& entries) {
   return order;
 }
 
-TEST(SortByDateKey, TiesComeOutInTheProceduresOrder) {
+TEST(SortByDateKey, TiesComeOutInTheExchangeSortsOrder) {
   struct Case {
     std::vector<std::string> keys;
     std::vector<int32_t> order;  // the entries' places before the sort
@@ -84,10 +87,10 @@ TEST(SortByDateKey, TiesComeOutInTheProceduresOrder) {
     std::vector<ReportEntry> entries = Entries(c.keys);
     SortByDateKey(entries);
     EXPECT_EQ(Order(entries), c.order);
-    // The fixed cases hold for the procedure as written too.
+    // The fixed cases hold for the reference exchange sort too.
     std::vector<ReportEntry> list = Entries(c.keys);
     list.insert(list.begin(), ReportEntry{});
-    ExchangeSortAsWritten(list);
+    ReferenceExchangeSort(list);
     list.erase(list.begin());
     EXPECT_EQ(Order(list), c.order);
   }
@@ -95,7 +98,7 @@ TEST(SortByDateKey, TiesComeOutInTheProceduresOrder) {
 
 // Random lists of several shapes and sizes, each sorted both ways; the two
 // must agree entry for entry.
-TEST(SortByDateKey, SameOrderAsTheProcedureOnRandomLists) {
+TEST(SortByDateKey, SameOrderAsTheExchangeSortOnRandomLists) {
   std::mt19937 rng(20261222);
   auto pick = [&](int n) { return int(rng() % unsigned(n)); };
   auto date = [&](int y0, int years) {
@@ -143,7 +146,7 @@ TEST(SortByDateKey, SameOrderAsTheProcedureOnRandomLists) {
       SortByDateKey(entries);
       std::vector<ReportEntry> list = Entries(keys);
       list.insert(list.begin(), ReportEntry{});
-      ExchangeSortAsWritten(list);
+      ReferenceExchangeSort(list);
       list.erase(list.begin());
       ASSERT_EQ(entries.size(), list.size());
       bool same = true;
@@ -158,12 +161,12 @@ TEST(SortByDateKey, SameOrderAsTheProcedureOnRandomLists) {
 }
 
 // Sorts the keys both ways; true when the two agree entry for entry.
-bool SameAsProcedure(const std::vector<std::string>& keys) {
+bool SameAsExchangeSort(const std::vector<std::string>& keys) {
   std::vector<ReportEntry> entries = Entries(keys);
   SortByDateKey(entries);
   std::vector<ReportEntry> list = Entries(keys);
   list.insert(list.begin(), ReportEntry{});
-  ExchangeSortAsWritten(list);
+  ReferenceExchangeSort(list);
   list.erase(list.begin());
   if (entries.size() != list.size()) return false;
   for (size_t i = 0; i < list.size(); ++i) {
@@ -195,7 +198,7 @@ TEST(SortByDateKey, DatesOnBothSidesOf2028InDateOrder) {
         dates.push_back(pool[rng() % pool.size()]);
         keys.push_back(console::DateKey(console::FormatDate(dates.back())));
       }
-      ASSERT_TRUE(SameAsProcedure(keys)) << "keys: " << Describe(keys);
+      ASSERT_TRUE(SameAsExchangeSort(keys)) << "keys: " << Describe(keys);
       std::vector<ReportEntry> entries = Entries(keys);
       SortByDateKey(entries);
       for (size_t i = 1; i < entries.size(); ++i) {
@@ -209,7 +212,7 @@ TEST(SortByDateKey, DatesOnBothSidesOf2028InDateOrder) {
 
 // Every list of 0 to 9 entries whose keys are drawn from 1 to 4 values
 // (with 4 values every list over fewer values is among them too).
-TEST(SortByDateKey, SameOrderAsTheProcedureOnEveryShortList) {
+TEST(SortByDateKey, SameOrderAsTheExchangeSortOnEveryShortList) {
   const std::string values[] = {"19990101", "19990102", "20000101", "20260101"};
   long lists = 0, differences = 0;
   for (int size = 0; size <= 9; ++size) {
@@ -218,7 +221,7 @@ TEST(SortByDateKey, SameOrderAsTheProcedureOnEveryShortList) {
       std::vector<std::string> keys;
       for (int d : digits) keys.push_back(values[d]);
       ++lists;
-      if (!SameAsProcedure(keys)) {
+      if (!SameAsExchangeSort(keys)) {
         if (++differences <= 5) ADD_FAILURE() << "keys: " << Describe(keys);
       }
       int k = 0;
@@ -239,7 +242,7 @@ enum Shape { kRandom, kSorted, kReversed, kRuns, kReversedRuns, kNearlySorted, k
 
 class SortShapes : public testing::TestWithParam<int> {};
 
-TEST_P(SortShapes, SameOrderAsTheProcedure) {
+TEST_P(SortShapes, SameOrderAsTheExchangeSort) {
   const int shape = GetParam();
   std::mt19937 rng(20261224u + unsigned(shape));
   auto pick = [&](int n) { return n <= 1 ? 0 : int(rng() % unsigned(n)); };
@@ -294,7 +297,7 @@ TEST_P(SortShapes, SameOrderAsTheProcedure) {
       }
       std::vector<std::string> keys;
       for (int x : v) keys.push_back(key(x));
-      ASSERT_TRUE(SameAsProcedure(keys)) << "size " << size << ", " << distinct << " values";
+      ASSERT_TRUE(SameAsExchangeSort(keys)) << "size " << size << ", " << distinct << " values";
     }
   }
 }

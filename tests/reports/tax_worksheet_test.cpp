@@ -15,7 +15,7 @@
 #include "console/format.h"
 #include "generate.h"
 #include "reports/dividend_reports.h"
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 #include "reports/transaction_reports.h"
 #include "shell/report_commands.h"
 #include "support/csv.h"

@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/report_output.h"
 #include "program.h"
-#include "reports/report_output.h"
 #include "store/records.h"
+#include "reports/printout_support.h"
 #include "support/program_fixture.h"
 
 namespace reports {
@@ -445,6 +446,49 @@ TEST_F(TransactionReportsTest, PrinterPageBreaksAndTheReportFilesSingleHeading) 
   const Lines body = Body(kHeadingsAll);
   ASSERT_EQ(body.size(), 62u);  // 60 entries and the totals, no heading again
   EXPECT_EQ(Text("REPORT.RPT").find("PAGE"), std::string::npos);
+}
+
+// The listing's pages on a printer: 54 entries on each page, the first and
+// every later one, and a totals block that needs a line more than an entry:
+// after 53 entries (line 59) the totals go to the next page.
+TEST_F(TransactionReportsTest, PrinterPagesOfALongListingAndWhereItsTotalsGo) {
+  struct Case {
+    int entries;
+    std::vector<int> per_page;  // entries on each page
+    size_t totals_page;         // from 0
+  };
+  const Case cases[] = {
+      {115, {54, 54, 7}, 2},
+      {53, {53, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    std::vector<LogRecord> logs;
+    for (int k = 0; k < c.entries; ++k)
+      logs.push_back(Log(store::kBuy, Day(1 + k % 12, 1 + k / 12 % 28, 1999), 1, 2, 2));
+    AddSecurity("ACME WIDGETS", "ACME", logs);
+    ToPrinter();
+    RunReport(2, {Char('C'), kKeyEnter, Char('N')});
+    const std::string out = Text("LPT1.PRN");
+    std::vector<std::string> sheets;
+    for (size_t from = 0;;) {
+      const size_t eject = out.find('\x0C', from);
+      sheets.push_back(out.substr(from, eject == std::string::npos ? eject : eject - from));
+      if (eject == std::string::npos) break;
+      from = eject + 1;
+    }
+    ASSERT_EQ(sheets.size(), c.per_page.size() + 1) << c.entries << "\n" << out;
+    for (size_t k = 0; k < c.per_page.size(); ++k) {
+      EXPECT_EQ(testing_support::Count(sheets[k], "ACME WIDGETS"), c.per_page[k])
+          << c.entries << " page " << k + 1;
+      EXPECT_EQ(testing_support::Count(sheets[k], "TOTALS"), k == c.totals_page ? 1 : 0)
+          << c.entries << " page " << k + 1;
+      const std::string top =
+          "\r\n" + std::string(36, ' ') + "PAGE " + std::to_string(k + 1) + "\r\n";
+      if (k > 0) EXPECT_EQ(sheets[k].substr(0, top.size()), top) << c.entries;
+    }
+  }
 }
 
 // Y on the summary with a printer prints the screen image of rows 2 to 16

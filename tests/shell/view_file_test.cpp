@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/system.h"
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 #include "support/program_fixture.h"
 
 namespace shell {

@@ -20,7 +20,7 @@
 #include "host/fatal.h"
 #include "host/files.h"
 #include "program.h"
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 #include "store/journal.h"
 #include "store/store.h"
 #include "support/temp_dir.h"

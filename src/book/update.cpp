@@ -1,16 +1,15 @@
 // The main record follows its logs incrementally: one added or removed log
 // changes the figures by that log alone, and a new log is moved to its date
 // place by shifting only the later records up by one.
-#include "entry/update.h"
+#include "book/update.h"
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
 
-#include "maintenance/delete_transaction.h"
 #include "program.h"
 
-namespace entry {
+namespace book {
 namespace {
 
 // The double rounded to single precision. Beyond the single range C++ leaves
@@ -144,13 +143,26 @@ void RecordNewLog(Program& p, const store::LogRecord& log) {
   store::CommitAction(s);
 }
 
+void DeleteLog(Program& p) {
+  store::StoreState& s = p.store;
+  if (s.current_log_number < 1 || s.current_log_number > s.log_count) return;
+  // The shorter log file and the main record that follows it are one change
+  // on disk (inside a caller's action, part of that one). The log count is
+  // the new file's.
+  store::BeginAction(s);
+  store::RebuildLogFileWithout(s, s.current_log_number);
+  UpdateStockFromLog(p, -1);
+  RefreshLatestPrice(p);
+  store::CommitAction(s);
+}
+
 void RecordChangedLog(Program& p, const store::LogRecord& new_version) {
   store::StoreState& s = p.store;
   const store::LogRecord log = new_version;  // may be one of the buffers below
   store::BeginAction(s);
-  maintenance::DeleteTransaction(p, -1);
+  DeleteLog(p);
   RecordNewLog(p, log);
   store::CommitAction(s);
 }
 
-}  // namespace entry
+}  // namespace book

@@ -1,4 +1,4 @@
-#include "entry/calc.h"
+#include "book/calc.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,10 @@
 #include <cstdio>
 
 #include "console/format.h"
+#include "entry/recorded_summary.h"
 #include "support/program_fixture.h"
 
-namespace entry {
+namespace book {
 namespace {
 
 using store::LogRecord;
@@ -278,7 +279,7 @@ TEST_F(CalcScreenTest, RecordedSummaryOfAPurchaseAndOfASale) {
     p->store.current_stock_record.shares_owned = c.shares_owned;
     p->store.current_stock_record.latest_price = c.latest_price;
     p->store.current_stock_record.total_basis = c.total_basis;
-    RecordedSummary(*p, c.recorded);
+    entry::RecordedSummary(*p, c.recorded);
     EXPECT_EQ(At(16, 16, 48), "Log successfully recorded.  Selected new values:");
     EXPECT_EQ(Attr(16, 16), console::Attribute(p->con.screen.colours.prompt, 1));
     EXPECT_EQ(At(15, 4, 74), "┌" + testing_support::Repeat("─", 72) + "┐");
@@ -291,7 +292,7 @@ TEST_F(CalcScreenTest, RecordedSummaryOfAPurchaseAndOfASale) {
 TEST_F(CalcScreenTest, AmountErrorShowsTheErrorBoxAndWaitsForAKey) {
   console::MoveCursor(p->con, 6, 48);
   Push({testing_support::Char('x')});
-  ShowAmountError(*p);
+  entry::ShowAmountError(*p);
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_EQ(fake.beeps, 1);
   EXPECT_EQ(At(waits[0], 19, 2, 21), "┌[ERROR ERROR ERROR]─");
@@ -303,4 +304,4 @@ TEST_F(CalcScreenTest, AmountErrorShowsTheErrorBoxAndWaitsForAKey) {
 }
 
 }  // namespace
-}  // namespace entry
+}  // namespace book

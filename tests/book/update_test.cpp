@@ -1,4 +1,4 @@
-#include "entry/update.h"
+#include "book/update.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "entry/calc.h"
+#include "book/calc.h"
 #include "support/program_fixture.h"
 
-namespace entry {
+namespace book {
 namespace {
 
 using store::LogRecord;
@@ -273,4 +273,4 @@ TEST_F(UpdateTest, RemovingTheLatestPriceFallsBackToTheLastRemainingPrice) {
 }
 
 }  // namespace
-}  // namespace entry
+}  // namespace book

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace reports {
+namespace dialogs {
 
 // Status of an expansion.
 inline constexpr int16_t kSpecAccepted = 0;
@@ -21,4 +21,4 @@ inline constexpr int16_t kSpecNoSuchDirectory = 2;
 void ExpandFileSpec(const std::string& spec, const std::string& default_extension,
                     std::string& expanded, int16_t& status);
 
-}  // namespace reports
+}  // namespace dialogs

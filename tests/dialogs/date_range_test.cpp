@@ -1,6 +1,6 @@
 // The report menus, the date-range screen with its presets, fiscal toggle and
 // free entry, and the sort prompt, driven by queued keys.
-#include "reports/report_menu.h"
+#include "dialogs/date_range.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,13 @@
 #include "console/dates.h"
 #include "console/screen.h"
 #include "program.h"
+#include "reports/report_menu.h"
 #include "support/program_fixture.h"
 
-namespace reports {
+namespace dialogs {
+using reports::ReportSelection;
+using reports::ShowReportMenu;
+using reports::ShowSortPrompt;
 namespace {
 
 using testing_support::Char;
@@ -541,4 +545,4 @@ TEST_F(ReportMenuTest, SortPromptIsDrawnWithoutWaiting) {
 }
 
 }  // namespace
-}  // namespace reports
+}  // namespace dialogs

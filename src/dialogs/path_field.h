@@ -9,7 +9,7 @@
 
 #include "console/screen.h"
 
-namespace reports {
+namespace dialogs {
 
 // Edits spec at the editor's field row and column in a field of width
 // cells until ENTER (the up and down arrows edit on) or ESCAPE (the abort
@@ -20,4 +20,4 @@ void EditPath(console::Console& c, std::string& spec, int width);
 // A path as the screen shows it: code page 437, at most width cells.
 std::string ShownPath(const std::string& spec, int width);
 
-}  // namespace reports
+}  // namespace dialogs

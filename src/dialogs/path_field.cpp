@@ -1,10 +1,10 @@
-#include "reports/path_field.h"
+#include "dialogs/path_field.h"
 
 #include "console/edit.h"
 #include "console/text.h"
 #include "host/cp437.h"
 
-namespace reports {
+namespace dialogs {
 
 std::string ShownPath(const std::string& spec, int width) {
   return host::Utf8ToCp437(spec).substr(0, size_t(width < 0 ? 0 : width));
@@ -22,4 +22,4 @@ void EditPath(console::Console& c, std::string& spec, int width) {
   if (text != shown) spec = text;
 }
 
-}  // namespace reports
+}  // namespace dialogs

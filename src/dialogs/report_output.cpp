@@ -1,5 +1,5 @@
 // The report channel over the host's file and printer layers.
-#include "reports/report_output.h"
+#include "dialogs/report_output.h"
 
 #include <cerrno>
 #include <cstring>

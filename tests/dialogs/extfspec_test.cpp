@@ -3,7 +3,7 @@
 // whole path ("C:\TMP\TVABC123\DATA\"); the current directory is its DATA,
 // and drive D: is mapped to another directory of it whose current directory
 // is SUB.
-#include "reports/extfspec.h"
+#include "dialogs/extfspec.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,7 +14,7 @@
 
 #include "host/directory.h"
 
-namespace reports {
+namespace dialogs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -227,4 +227,4 @@ TEST_F(ExpandFileSpecTest, TheCurrentDirectoryAsDefaultIsAlwaysAccepted) {
 }
 
 }  // namespace
-}  // namespace reports
+}  // namespace dialogs

@@ -9,7 +9,7 @@
 
 struct Program;
 
-namespace entry {
+namespace book {
 
 // Shares owned and total basis closer to 0 than these become exactly 0: the
 // single-precision constants 0.00001 and 0.01, widened to double.
@@ -41,10 +41,17 @@ void RefreshLatestPrice(Program& p);
 // pending and current log records set to it, UpdateStockFromLog(+1).
 void RecordNewLog(Program& p, const store::LogRecord& log);
 
+// Deletes record current log number of the open log file as one action: the
+// log file rebuilt without it (TEMP.XXX renamed over it), then the main record
+// brought up to date (UpdateStockFromLog(-1) with the pending log record,
+// which the caller has set to the log being deleted, and the latest price
+// refreshed). A current log number outside the file deletes nothing.
+void DeleteLog(Program& p);
+
 // A changed log recorded as one action: the old version, which the pending
-// log record holds and the current log number designates, removed as the
-// silent deletion removes it, then the new version recorded as RecordNewLog
+// log record holds and the current log number designates, removed by
+// DeleteLog, then the new version recorded as RecordNewLog
 // records it, at its date place.
 void RecordChangedLog(Program& p, const store::LogRecord& new_version);
 
-}  // namespace entry
+}  // namespace book

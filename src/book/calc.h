@@ -1,7 +1,7 @@
 // The figures the transaction form proposes and checks: the basis of a
 // purchase or sale, the profit or loss of a sale, the oversell check, the
-// amounts a type does not use, the dividend half of a reinvestment and the
-// summary after recording. Invariant: every formula is evaluated left to
+// amounts a type does not use and the dividend half of a reinvestment.
+// Invariant: every formula is evaluated left to
 // right in double from the stored values (commission, other costs and basis
 // per share as the singles they are stored as), so results are bit-exact.
 #pragma once
@@ -13,7 +13,7 @@
 
 struct Program;
 
-namespace entry {
+namespace book {
 
 // Single-precision constants widened to double, as the comparisons use them.
 inline constexpr double kOversellTolerance = double(0.00001f);
@@ -64,11 +64,6 @@ std::string SharesOwnedHint(const store::StockRecord& stock);
 // above the amount limit (negative amounts are not limited).
 bool AboveAmountLimit(const Program& p, double amount);
 
-// The amount error: the help box "ERROR ERROR ERROR" with "This transaction
-// is too big for this program to handle." (a beep first), then a key wait.
-// The caller ends the form without recording.
-void ShowAmountError(Program& p);
-
 // When the form clears the amounts a type does not use: on reaching the
 // shares row (which types 5 to 8 pass without input) and when a type is
 // chosen.
@@ -100,9 +95,4 @@ ClearedFields ClearUnusedFields(store::LogRecord& log, ClearMoment moment,
 store::LogRecord ReinvestmentDividend(store::PackedDate purchase_date,
                                       std::string_view purchase_basis_text);
 
-// Draws the figures after a new transaction was recorded and the main record
-// updated: shares owned, current value, the proceeds of a sale or the latest
-// price, and the profit or loss of the holding.
-void RecordedSummary(Program& p, const store::LogRecord& recorded);
-
-}  // namespace entry
+}  // namespace book

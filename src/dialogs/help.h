@@ -9,7 +9,7 @@
 
 struct Program;
 
-namespace entry {
+namespace dialogs {
 
 // The title of a topic as the box shows it: topic 11 carries the title of
 // topic 2, topic 15 has none; empty for a number outside 1 to 16.
@@ -18,4 +18,4 @@ std::string_view HelpTopicTitle(int topic);
 // Draws topic 1 to 16; any other number draws nothing.
 void ShowHelpTopic(Program& p, int topic);
 
-}  // namespace entry
+}  // namespace dialogs

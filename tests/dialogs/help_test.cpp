@@ -1,7 +1,7 @@
 // The help box: its frame and title, topics without text or title, the live
 // figures of the current security and of the transaction being entered, and
 // the cursor left where it was.
-#include "entry/help.h"
+#include "dialogs/help.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "console/screen.h"
 #include "support/program_fixture.h"
 
-namespace entry {
+namespace dialogs {
 namespace {
 
 using testing_support::ProgramTest;
@@ -129,4 +129,4 @@ TEST_F(HelpTest, LiveFiguresAtTheirColumns) {
 }
 
 }  // namespace
-}  // namespace entry
+}  // namespace dialogs
