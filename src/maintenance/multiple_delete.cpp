@@ -244,7 +244,7 @@ void MultipleDelete(Program& p) {
                              (unnamed == 1 ? " SECURITY WAS LEFT OUT: ITS SYMBOL NAMES"
                                            : " SECURITIES WERE LEFT OUT: THEIR SYMBOLS NAME") +
                              " NO LOG FILE.";
-    console::PrintAt(c, 21, 40 - int(line.size()) / 2, line);
+    console::PrintAt(c, skipped > 0 ? 25 : 22, 40 - int(line.size()) / 2, line);
   }
   console::PrintAt(c, 24, 29, "Hit any key to continue.");
   console::WaitKey(c);

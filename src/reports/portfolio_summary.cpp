@@ -295,7 +295,7 @@ void ShowSummary(Program& p, const Summary& sum) {
   if (f.has_cost_yield)
     console::WriteInRow(c, 18, 51, console::FitPicture(kYield, f.cost_yield, 20));
   const std::string left_out = LeftOutNote(sum.left_out);
-  if (!left_out.empty()) console::PrintAt(c, 20, 40 - int(left_out.size()) / 2, left_out);
+  if (!left_out.empty()) console::PrintAt(c, 21, 40 - int(left_out.size()) / 2, left_out);
 
   console::PrintIn(c, col.prompt, 22, 15, "Hit ESCAPE for temporary portfolio comparison chart.");
   console::PrintIn(c, col.prompt, 24, 18,
