@@ -244,4 +244,22 @@ TEST_F(DamagedSymbolEndToEnd, DeletingItRemovesOnlyItsMainRecord) {
   EXPECT_EQ(Files(), expected);
 }
 
+// A new symbol of letters and digits repairs the record: only its main
+// record changes, and no file is renamed into the directory from where the
+// damaged symbol pointed.
+TEST_F(DamagedSymbolEndToEnd, ANewSymbolRepairsItsMainRecordOnly) {
+  const auto before = Files();
+  std::string screen, err;
+  EXPECT_EQ(Run(std::string(kStart) + "\"c\" \"2\" \"2\" ENTER ENTER \"BETAONE1\" ENTER*9\n",
+                screen, err),
+            3);
+  EXPECT_NE(screen.find("Change accepted."), std::string::npos) << screen;
+  auto expected = before;
+  std::string& stocks = expected["TAVREL.DAT"];
+  stocks.replace(135 + 25, 8, "BETAONE1");  // typed over the old symbol
+  EXPECT_EQ(Files(), expected);
+  EXPECT_EQ(Run(std::string(kStart) + "\"d\" \"2\" \"2\" ENTER\n", screen, err), 3);
+  EXPECT_EQ(screen.find(kPanel), std::string::npos) << screen;
+}
+
 }  // namespace
