@@ -11,6 +11,7 @@
 #include "console/window.h"
 #include "dialogs/help.h"
 #include "program.h"
+#include "store/store.h"
 
 namespace entry {
 namespace {
