@@ -148,7 +148,7 @@ std::string FormatPicture(std::string_view picture, double x) {
   const bool minus = std::signbit(x) && !all_zero;
 
   const size_t commas = p.commas && int_len > 0 ? (int_len - 1) / 3 : 0;
-  const size_t len = (minus ? 1 : 0) + (p.dollar ? 1 : 0) + int_len + commas +
+  const size_t len = size_t(minus ? 1 : 0) + size_t(p.dollar ? 1 : 0) + int_len + commas +
                      (p.decimals > 0 ? size_t(p.decimals) + 1 : 0);
   const bool overflow = len > size_t(p.width);
   const size_t field = overflow ? len + 1 : size_t(p.width);

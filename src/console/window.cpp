@@ -38,9 +38,10 @@ FrameChars FrameOf(int style) {
 void DrawRectangle(Console& c, int top, int left, int bottom, int right, const FrameChars& f,
                    uint8_t attr) {
   const int r = std::max(right - left + 1, 0);
-  std::string top_line = f.top_left + std::string(r, f.horizontal) + f.top_right;
-  const std::string middle_line = f.vertical + std::string(r, ' ') + f.vertical;
-  const std::string bottom_line = f.bottom_left + std::string(r, f.horizontal) + f.bottom_right;
+  std::string top_line = f.top_left + std::string(size_t(r), f.horizontal) + f.top_right;
+  const std::string middle_line = f.vertical + std::string(size_t(r), ' ') + f.vertical;
+  const std::string bottom_line =
+      f.bottom_left + std::string(size_t(r), f.horizontal) + f.bottom_right;
   const std::string& title = c.screen.window_title;
   if (!title.empty() && static_cast<int>(title.size()) <= (r + 2) - 5)
     top_line.replace(1, title.size() + 2, "[" + title + "]");

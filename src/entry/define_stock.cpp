@@ -26,6 +26,7 @@
 #include "host/fatal.h"
 #include "host/files.h"
 #include "program.h"
+#include "store/store.h"
 
 namespace entry {
 

@@ -11,6 +11,7 @@
 #include "console/window.h"
 #include "dialogs/help.h"
 #include "program.h"
+#include "store/store.h"
 
 namespace entry {
 namespace {
@@ -132,7 +133,7 @@ namespace {
 // user has seen recorded is on disk before the program waits for them, and
 // a long scripted pass costs one flush instead of one per security.
 struct PriceBatch {
-  explicit PriceBatch(Program& p) : p(p) {
+  explicit PriceBatch(Program& program) : p(program) {
     p.con.keys.before_blocking_wait = [this] { Settle(); };
   }
   ~PriceBatch() {

@@ -184,7 +184,7 @@ void DrawForm(Form& f, const std::string& title) {
     console::PrintAt(c, kTypeRow, 52, store::TypeName(r.type));
   }
   for (int row = kSharesRow; row <= kCategoryRow; ++row) {
-    console::PrintAt(c, row, row == kNotesRow ? kNotesCol : kValueCol, f.text[row]);
+    console::PrintAt(c, row, row == kNotesRow ? kNotesCol : kValueCol, f.text[size_t(row)]);
   }
   f.help_rows = console::SaveRect(c, 19, 1, 25, 79);
 }
@@ -198,7 +198,7 @@ bool EditInput(Form& f, int row, int width, int mode, bool tab = false) {
   c.editor.field_row = row;
   c.editor.field_col = col;
   c.editor.tab_exit = tab;
-  console::EditField(c, f.text[row], width, mode);
+  console::EditField(c, f.text[size_t(row)], width, mode);
   c.editor.tab_exit = false;
   f.exit_key = c.keys.last_key_code;
   if (c.keys.abort) return false;
@@ -215,7 +215,7 @@ int AmountError(Form& f) {
 
 // Empties the text and the value area of a row whose amount was cleared.
 void ClearRow(Form& f, int row) {
-  f.text[row].clear();
+  f.text[size_t(row)].clear();
   Blank(f.p.con, row, kValueCol, 79);
 }
 
@@ -416,7 +416,7 @@ int PriceRow(Form& f) {
 
 int CostRow(Form& f, int row, float& cost) {
   if (!EditInput(f, row, kCostWidth, console::kEditNumber)) return kFormEnds;
-  cost = float(book::ValueOfText(f.text[row]));
+  cost = float(book::ValueOfText(f.text[size_t(row)]));
   return f.exit_key == kKeyUp ? row - 1 : row + 1;
 }
 
@@ -711,7 +711,7 @@ bool StartSecondHalf(Form& f) {
 
   const std::string basis_text = f.text[kBasisRow];
   s.work_log_record = book::ReinvestmentDividend(f.purchase_date, basis_text);
-  for (int row = kTypeRow; row <= kCategoryRow; ++row) f.text[row].clear();
+  for (int row = kTypeRow; row <= kCategoryRow; ++row) f.text[size_t(row)].clear();
   f.text[kTypeRow] = "8";
   f.text[kProfitRow] = basis_text;
   f.text[kCategoryRow] = "O";

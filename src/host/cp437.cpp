@@ -90,19 +90,19 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
     ++i;
     return 0xFFFD;
   }
-  if (i + extra >= text.size()) {
+  if (i + size_t(extra) >= text.size()) {
     ++i;
     return 0xFFFD;
   }
   for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
+    const auto b = static_cast<unsigned char>(text[i + size_t(k)]);
     if ((b & 0xC0) != 0x80) {
       ++i;
       return 0xFFFD;
     }
     u = (u << 6) | (b & 0x3F);
   }
-  i += extra + 1;
+  i += size_t(extra) + 1;
   return u;
 }
 

@@ -11,6 +11,7 @@
 #include "host/files.h"
 #include "maintenance/warnings.h"
 #include "program.h"
+#include "store/store.h"
 
 namespace maintenance {
 namespace {

@@ -21,6 +21,7 @@
 #include "reports/pager.h"
 #include "reports/printer_select.h"
 #include "reports/report_writer.h"
+#include "store/store.h"
 
 namespace reports {
 
@@ -58,9 +59,9 @@ int Rounded(double v) {
 struct MonthLengths {
   std::array<int, 13> days{};
   explicit MonthLengths(const std::array<int, 13>& table) {
-    for (int m = 1; m <= 12; ++m) days[m] = std::clamp(table[m], 28, 31);
+    for (size_t m = 1; m <= 12; ++m) days[m] = std::clamp(table[m], 28, 31);
   }
-  int operator()(int month) const { return days[std::clamp(month, 1, 12)]; }
+  int operator()(int month) const { return days[size_t(std::clamp(month, 1, 12))]; }
 };
 
 void Append(std::vector<ExpectedDividendEntry>& table, int month, int day, float amount,

@@ -12,8 +12,8 @@ namespace {
 
 size_t Columns(std::string_view utf8) {
   size_t n = 0;
-  for (unsigned char c : utf8) {
-    if ((c & 0xC0) != 0x80) ++n;
+  for (char c : utf8) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
   }
   return n;
 }

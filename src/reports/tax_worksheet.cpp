@@ -149,25 +149,25 @@ void FinishWorksheet(TaxWorksheet& w) {
   w.term_sums = {};
   w.has_unclassified_sales = false;
   for (const WorksheetSale& s : w.sales) {
-    AddSale(w.term_sums[s.term], s);
+    AddSale(w.term_sums[size_t(s.term)], s);
     if (s.term == kNoTerm) w.has_unclassified_sales = true;
   }
   // The grand total as the capital-gains report forms it: the sums of the
   // earlier sections, one section after the other, then the last.
   SaleSums earlier;
-  for (int t = 0; t < kNoTerm; ++t) {
+  for (size_t t = 0; t < size_t(kNoTerm); ++t) {
     earlier.proceeds += w.term_sums[t].proceeds;
     earlier.basis += w.term_sums[t].basis;
     earlier.profit += w.term_sums[t].profit;
   }
-  w.sale_sums.proceeds = w.term_sums[kNoTerm].proceeds + earlier.proceeds;
-  w.sale_sums.basis = w.term_sums[kNoTerm].basis + earlier.basis;
-  w.sale_sums.profit = w.term_sums[kNoTerm].profit + earlier.profit;
+  w.sale_sums.proceeds = w.term_sums[size_t(kNoTerm)].proceeds + earlier.proceeds;
+  w.sale_sums.basis = w.term_sums[size_t(kNoTerm)].basis + earlier.basis;
+  w.sale_sums.profit = w.term_sums[size_t(kNoTerm)].profit + earlier.profit;
 
   w.kind_sums = {};
   w.all_dividends = 0;
   for (const WorksheetDividends& d : w.dividends) {
-    for (int k = 0; k < kDividendKinds; ++k) w.kind_sums[k] += d.amount[k];
+    for (size_t k = 0; k < size_t(kDividendKinds); ++k) w.kind_sums[k] += d.amount[k];
     w.all_dividends += d.all;
   }
 }
@@ -226,14 +226,14 @@ std::string WorksheetText(const TaxWorksheet& w) {
              .Put(52, std::string(10, '-'))
              .Put(64, std::string(10, '-'))
              .Done();
-  for (int t = 0; t < kSaleTerms; ++t) {
+  for (size_t t = 0; t < size_t(kSaleTerms); ++t) {
     if (t == kNoTerm && !w.has_unclassified_sales) continue;
     out += SalesTotalLine(std::string(kTermWords[t]) + " TERM TOTAL", w.term_sums[t]);
   }
   out += SalesTotalLine("GRAND TOTAL", w.sale_sums);
 
   out += "\nCASH DIVIDENDS\n";
-  for (int k = 0; k < kDividendKinds; ++k) {
+  for (size_t k = 0; k < size_t(kDividendKinds); ++k) {
     bool any = false;
     for (const WorksheetDividends& d : w.dividends) any = any || d.count[k] != 0;
     if (k == kOtherDividend && !any) continue;
@@ -259,7 +259,7 @@ std::string WorksheetText(const TaxWorksheet& w) {
   out += FigureLine("NET MEDIUM TERM PROFIT OR LOSS", w.term_sums[kMediumTerm].profit);
   if (w.has_unclassified_sales) {
     out +=
-        FigureLine("NET ????? TERM PROFIT OR LOSS (NO TERM LETTER)", w.term_sums[kNoTerm].profit);
+        FigureLine("NET ????? TERM PROFIT OR LOSS (NO TERM LETTER)", w.term_sums[size_t(kNoTerm)].profit);
   }
   out += FigureLine("ORDINARY DIVIDENDS", w.kind_sums[kOrdinaryDividend]);
   out += FigureLine("SHORT TERM CAPITAL GAIN DISTRIBUTIONS", w.kind_sums[kShortTermGain]);
@@ -285,12 +285,12 @@ std::string WorksheetCsv(const TaxWorksheet& w) {
     out += CsvRow({"sales total", "", "", "", cls, "", CentsText(s.proceeds), CentsText(s.basis),
                    CentsText(s.profit), ""});
   };
-  for (int t = 0; t < kSaleTerms; ++t) {
+  for (size_t t = 0; t < size_t(kSaleTerms); ++t) {
     if (t == kNoTerm && !w.has_unclassified_sales) continue;
     sums(kTermWords[t], w.term_sums[t]);
   }
   sums("ALL", w.sale_sums);
-  for (int k = 0; k < kDividendKinds; ++k) {
+  for (size_t k = 0; k < size_t(kDividendKinds); ++k) {
     for (const WorksheetDividends& d : w.dividends) {
       if (d.count[k] == 0) continue;
       out += CsvRow({"dividends", "", Utf8Field(w.symbols[size_t(d.stock_number)].View()),
@@ -298,7 +298,7 @@ std::string WorksheetCsv(const TaxWorksheet& w) {
                      "", "", CentsText(d.amount[k])});
     }
   }
-  for (int k = 0; k < kDividendKinds; ++k) {
+  for (size_t k = 0; k < size_t(kDividendKinds); ++k) {
     out += CsvRow(
         {"dividends total", "", "", "", kKindWords[k], "", "", "", "", CentsText(w.kind_sums[k])});
   }
@@ -309,7 +309,7 @@ std::string WorksheetCsv(const TaxWorksheet& w) {
   summary("NET SHORT TERM", w.term_sums[kShortTerm].profit);
   summary("NET LONG TERM", w.term_sums[kLongTerm].profit);
   summary("NET MEDIUM TERM", w.term_sums[kMediumTerm].profit);
-  summary("NET ?????", w.term_sums[kNoTerm].profit);
+  summary("NET ?????", w.term_sums[size_t(kNoTerm)].profit);
   summary("ORDINARY DIVIDENDS", w.kind_sums[kOrdinaryDividend]);
   summary("SHORT TERM CAPITAL GAIN DISTRIBUTIONS", w.kind_sums[kShortTermGain]);
   summary("MEDIUM TERM CAPITAL GAIN DISTRIBUTIONS", w.kind_sums[kMediumTermGain]);

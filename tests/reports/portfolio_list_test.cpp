@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dialogs/report_output.h"
+#include "store/store.h"
 #include "support/program_fixture.h"
 
 namespace reports {
@@ -118,7 +119,8 @@ class PortfolioListTest : public testing_support::ProgramTest {
                             const std::vector<std::pair<int, std::string>>& items) {
     for (const auto& [column, text] : items) {
       EXPECT_EQ(line.substr(size_t(column - 1), text.size()), text)
-          << "at column " << column << " of\n" << line;
+          << "at column " << column << " of\n"
+          << line;
     }
   }
   // Alphabetic, the title accepted.
@@ -130,7 +132,7 @@ class PortfolioListTest : public testing_support::ProgramTest {
 
 TEST_F(PortfolioListTest, ColumnsAndTotalsOnTheReportFile) {
   Add("ALPHA INDUSTRIES", 100, 1000, 10, 12.5, 0.5f);
-  Add("BETA CORP", 0, 250, 0, 3, 1.0f);   // sold out, basis left
+  Add("BETA CORP", 0, 250, 0, 3, 1.0f);         // sold out, basis left
   Add("GAMMA HOLDINGS", 50, 500, 10, 0, 0.2f);  // no price
   RunAlphabetic();
   const std::vector<std::string> lines = Lines(Text("REPORT.RPT"));
@@ -138,10 +140,20 @@ TEST_F(PortfolioListTest, ColumnsAndTotalsOnTheReportFile) {
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], std::string(14, ' ') + "PORTFOLIO LIST PRINTED ON 02-15-1999 (FILE PRICES)");
   EXPECT_EQ(lines[2], "");  // the empty compressed-pitch string
-  ExpectColumns(lines[3], {{57, "BASIS"}, {74, "LATEST"}, {90, "TOTAL"}, {105, "PROFIT"},
-                           {114, "CURRENT"}, {123, "PORTFOLIO"}});
-  ExpectColumns(lines[4], {{7, "COMPANY NAME"}, {41, "SHARES"}, {55, "PER SHARE"}, {75, "PRICE"},
-                           {90, "VALUE"}, {106, "LOSS"}, {115, "YIELD"}, {124, "PERCENT"}});
+  ExpectColumns(lines[3], {{57, "BASIS"},
+                           {74, "LATEST"},
+                           {90, "TOTAL"},
+                           {105, "PROFIT"},
+                           {114, "CURRENT"},
+                           {123, "PORTFOLIO"}});
+  ExpectColumns(lines[4], {{7, "COMPANY NAME"},
+                           {41, "SHARES"},
+                           {55, "PER SHARE"},
+                           {75, "PRICE"},
+                           {90, "VALUE"},
+                           {106, "LOSS"},
+                           {115, "YIELD"},
+                           {124, "PERCENT"}});
   EXPECT_EQ(lines[5], "");
   EXPECT_EQ(lines[6].size(), 129u);
   ExpectColumns(lines[6], {{1, "  1.  ALPHA INDUSTRIES          "},
@@ -152,12 +164,15 @@ TEST_F(PortfolioListTest, ColumnsAndTotalsOnTheReportFile) {
                            {98, "       $250.00 "},
                            {113, "   4.00% "},
                            {122, " 100.00%"}});
-  ExpectColumns(lines[7], {{2, " 2."}, {7, "BETA CORP"}, {82, "         $0.00"},
-                           {98, "      -$250.00"}, {113, "  33.33%"}, {122, "   0.00%"}});
+  ExpectColumns(lines[7], {{2, " 2."},
+                           {7, "BETA CORP"},
+                           {82, "         $0.00"},
+                           {98, "      -$250.00"},
+                           {113, "  33.33%"},
+                           {122, "   0.00%"}});
   ExpectColumns(lines[8], {{2, " 3."}, {98, "      -$500.00"}, {113, "   0.00%"}});
-  EXPECT_EQ(lines[9], std::string(83, ' ') + std::string(12, '-') + "    " +
-                          std::string(12, '-') + "    " + std::string(5, '-') + "  " +
-                          std::string(7, '-'));
+  EXPECT_EQ(lines[9], std::string(83, ' ') + std::string(12, '-') + "    " + std::string(12, '-') +
+                          "    " + std::string(5, '-') + "  " + std::string(7, '-'));
   ExpectColumns(lines[10], {{1, "      TOTALS "},
                             {82, "     $1,250.00"},
                             {98, "      -$500.00"},
@@ -255,8 +270,8 @@ TEST_F(PortfolioListTest, TemporaryPricesOnlyWhileValid) {
   for (const auto& s : waits) asked |= At(s, 13, 8, 21) == "[WHICH PRICE TO USE?]";
   EXPECT_TRUE(asked);
   const std::vector<std::string> lines = Lines(Text("REPORT.RPT"));
-  EXPECT_EQ(lines[1], std::string(12, ' ') +
-                          "PORTFOLIO LIST PRINTED ON 02-15-1999 (TEMPORARY PRICES)");
+  EXPECT_EQ(lines[1],
+            std::string(12, ' ') + "PORTFOLIO LIST PRINTED ON 02-15-1999 (TEMPORARY PRICES)");
   ExpectColumns(lines[6], {{65, "        $15.0000"}, {82, "       $150.00"}});
   ExpectColumns(lines[7], {{65, "         $0.0000"}, {82, "         $0.00"}});
   ExpectColumns(lines[9], {{82, "       $150.00"}});
@@ -320,15 +335,17 @@ TEST_F(PortfolioListTest, FailingPrinterStopsTheList) {
 }
 
 TEST_F(PortfolioListTest, TooWideFiguresKeepTheColumns) {
-  Add("HUGE", 1, 0, 0, 1e9, 0);   // value 1,000,000,000.00: too wide by two
+  Add("HUGE", 1, 0, 0, 1e9, 0);    // value 1,000,000,000.00: too wide by two
   Add("VAST", 1e6, 0, 0, 1e9, 0);  // 10^15: too wide even without cents
   RunAlphabetic();
   const std::vector<std::string> lines = Lines(Text("REPORT.RPT"));
   ASSERT_EQ(lines.size(), 11u);  // one line per security, none broken
-  ExpectColumns(lines[6], {{65, "%$1,000,000,000 "}, {82, "%$1,000,000,000"},
-                           {98, "%$1,000,000,000"}, {113, "   0.00%"}});
-  ExpectColumns(lines[7], {{82, std::string(16, '%')}, {98, std::string(15, '%')},
+  ExpectColumns(lines[6], {{65, "%$1,000,000,000 "},
+                           {82, "%$1,000,000,000"},
+                           {98, "%$1,000,000,000"},
                            {113, "   0.00%"}});
+  ExpectColumns(lines[7],
+                {{82, std::string(16, '%')}, {98, std::string(15, '%')}, {113, "   0.00%"}});
 }
 
 TEST_F(PortfolioListTest, LineNumbersFromOneThousandKeepTheNameColumn) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "store/store.h"
 #include "support/program_fixture.h"
 
 namespace reports {
@@ -68,12 +69,10 @@ TEST_F(PortfolioSummaryTest, PriceInForceOnADate) {
   } cases[] = {
       {"19980301", 10, 4, 25.0},  // the 0 is skipped, the scan stops at 02/20
       {"19980303", 10, 4, 30.0},  // 0 on 03/05 skipped, stop at 03/02
-      {"19980305", 10, 4, 30.0},
-      {"19980310", 10, 4, 30.0},  // the latest price's own date: no scan
-      {"19990101", 10, 4, 30.0},  // after every price
-      {"19980220", 10, 4, 20.0},
-      {"19000102", 10, 4, 20.0},  // before every log: the earliest price
-      {"19980301", 0, 4, 30.0},   // no shares: the latest price
+      {"19980305", 10, 4, 30.0}, {"19980310", 10, 4, 30.0},  // the latest price's own date: no scan
+      {"19990101", 10, 4, 30.0},                             // after every price
+      {"19980220", 10, 4, 20.0}, {"19000102", 10, 4, 20.0},  // before every log: the earliest price
+      {"19980301", 0, 4, 30.0},                              // no shares: the latest price
       {"19980301", 10, 9, 25.0},  // a record counting more logs than the file holds
       {"19980301", 10, 1, 30.0},  // one counting fewer: only the last is read
   };
@@ -122,7 +121,8 @@ TEST_F(PortfolioSummaryTest, GuardedFigures) {
     bool has_cost_yield;
     double cost_yield, chart_yield;
   } cases[] = {
-      {"ordinary", 10, 100, 15, 0.5f, 150, 50, 100, 5, 50, true, 100.0 * 5 / 150, true, 5, 100.0 * 5 / 150},
+      {"ordinary", 10, 100, 15, 0.5f, 150, 50, 100, 5, 50, true, 100.0 * 5 / 150, true, 5,
+       100.0 * 5 / 150},
       {"no shares, basis left", 0, 40, 15, 0.5f, 0, -40, 40, 0, -100, false, 0, true, 0, 0},
       {"nothing at all", 0, 0, 15, 0.5f, 0, 0, 0, 0, 0, false, 0, false, 0, 0},
       {"price 0", 10, 100, 0, 0.5f, 0, -100, 100, 5, -100, false, 0, true, 5, 0},
@@ -221,14 +221,13 @@ TEST_F(PortfolioSummaryTest, NinthStoredSummaryReplacesRowOne) {
   EXPECT_EQ(chart[7].total_value, 180.0);
   EXPECT_EQ(p->portfolio.chart_position, 2);
   // The chart as drawn after the ninth: rows keep their numbers.
-  EXPECT_EQ(Row(3), "\xE2\x94\x82       DESCRIPTION             TOTAL VALUE        PROFIT/LOSS      "
-                    "CUR. YIELD \xE2\x94\x82");
-  EXPECT_EQ(At(5, 2, 76),
-            " 1. RUN 9" + std::string(19, ' ') + "       $190.00" + "     " + "        $90.00" +
-                "      " + "   3.16% ");
-  EXPECT_EQ(At(19, 2, 76),
-            " 8. RUN 8" + std::string(19, ' ') + "       $180.00" + "     " + "        $80.00" +
-                "      " + "   3.33% ");
+  EXPECT_EQ(Row(3),
+            "\xE2\x94\x82       DESCRIPTION             TOTAL VALUE        PROFIT/LOSS      "
+            "CUR. YIELD \xE2\x94\x82");
+  EXPECT_EQ(At(5, 2, 76), " 1. RUN 9" + std::string(19, ' ') + "       $190.00" + "     " +
+                              "        $90.00" + "      " + "   3.16% ");
+  EXPECT_EQ(At(19, 2, 76), " 8. RUN 8" + std::string(19, ' ') + "       $180.00" + "     " +
+                               "        $80.00" + "      " + "   3.33% ");
 
   // Item 6 shows the same chart.
   Item(6);
@@ -258,7 +257,8 @@ TEST_F(PortfolioSummaryTest, TemporaryPricesAndTheirFlag) {
   EXPECT_EQ(At(12, 44, 14), "        $60.00");
   EXPECT_EQ(At(12, 60, 8), "(37.50%)");
   bool prompt_seen = false;
-  for (const auto& s : waits) prompt_seen |= At(s, 7, 25, 34) == "Latest file price is $12.0000     ";
+  for (const auto& s : waits)
+    prompt_seen |= At(s, 7, 25, 34) == "Latest file price is $12.0000     ";
   EXPECT_TRUE(prompt_seen);
 
   // ESCAPE in the middle of the entry: no summary, and the prices are not valid.
