@@ -48,7 +48,10 @@ void WriteStock(StoreState& s, int32_t n, const StockRecord& r);
 void SelectStock(StoreState& s, int32_t n);
 
 // Closes the open log file and opens (creating when missing) the log file of
-// the current stock record; returns and keeps its record count.
+// the current stock record; returns and keeps its record count. A security
+// whose symbol names no file (SymbolNamesAFile) has none: nothing is opened,
+// the count is 0 and a write of a log ends the program as a fault; its
+// screens and reports check CurrentLogFileNamed first.
 int32_t OpenLogFile(StoreState& s);
 void CloseLogFile(StoreState& s);
 bool LogFileOpen(const StoreState& s);
@@ -77,7 +80,11 @@ bool LogFileExists(StoreState& s, const std::string& name);
 
 // True when the symbol, trailing spaces removed, is 1 to 8 of the characters
 // a symbol may hold (A to Z, 0 to 9): only such a symbol names a log file.
+// The log file operations that take a name refuse any other name as a fault.
 bool SymbolNamesAFile(std::string_view symbol);
+inline bool CurrentLogFileNamed(const StoreState& s) {
+  return SymbolNamesAFile(s.current_stock_record.symbol.View());
+}
 
 // What the start-up check of the data files finds: the securities whose
 // number of logs differs from their log file's record count (a missing file
