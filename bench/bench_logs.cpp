@@ -17,6 +17,7 @@
 #include "host/files.h"
 #include "maintenance/delete_transaction.h"
 #include "program.h"
+#include "store/store.h"
 
 namespace {
 

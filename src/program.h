@@ -1,10 +1,10 @@
 // The program-wide state, as data: one instance lives in main(), and every
 // test builds its own. Each part is a plain struct: the store's and the
-// console's are declared beside their procedures' headers (store/,
+// console's are declared in their own folders (store/store_state.h,
 // console/*_state.h), the rest in state/. This header sits on the floor of
-// state/, below every folder whose procedures take a Program&; it includes
-// data headers only (the store's header, store/store.h, carries the store's
-// procedures with its state).
+// state/, below every folder whose procedures take a Program&, and includes
+// data headers only (the store's record layouts come with their codecs in
+// store/records.h).
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@
 #include "state/report_output.h"
 #include "state/selection.h"
 #include "state/tables.h"
-#include "store/store.h"
+#include "store/store_state.h"
 
 struct Program {
   store::StoreState store;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "program.h"
+#include "store/store.h"
 
 namespace book {
 namespace {

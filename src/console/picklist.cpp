@@ -9,6 +9,7 @@
 #include "console/format.h"
 #include "console/keyboard.h"
 #include "console/window.h"
+#include "host/fatal.h"
 #include "store/log_reader.h"
 
 namespace console {
@@ -143,11 +144,36 @@ void PickStock(Console& c, store::StoreState& s, PickListState& lists, std::stri
   ScrollList(c, s, lists, ListKind::kStocks);
 }
 
+void ShowNoLogFile(Console& c, const store::StockRecord& r) {
+  ClearScreen(c);
+  ShowFrame(c, 2);
+  SetNormalColours(c);
+  const std::string name(r.company_name.Trimmed());
+  PrintAt(c, 9, 40 - int(name.size()) / 2, name);
+  const std::string symbol = "SYMBOL: \"" + host::VisibleText(r.symbol.View()) + "\"";
+  PrintAt(c, 11, 40 - int(symbol.size()) / 2, symbol.substr(0, 60));
+  const std::string shares = "SHARES OWNED: " + FormatNumber("#########.####", r.shares_owned) +
+                             "   LOGS: " + std::to_string(r.number_of_logs);
+  PrintAt(c, 12, 40 - int(shares.size()) / 2, shares);
+  PrintIn(c, c.screen.colours.status, 14, 16, "THE LOG FILE OF THIS SECURITY CANNOT BE OPENED:");
+  PrintAt(c, 15, 16, "its symbol is not 1 to 8 letters and digits.");
+  PrintAt(c, 16, 16, "Nothing is read or written for it.");
+  PrintAt(c, 19, 29, "Hit any key to continue.");
+  Beep(c);
+  WaitKey(c);
+}
+
 void PickLog(Console& c, store::StoreState& s, PickListState& lists, std::string_view verb) {
   const std::string prompt = ".  SELECT A LOG TO " + std::string(verb);
   c.keys.abort = false;
   store::OpenLogFile(s);
   const store::StockRecord& r = s.current_stock_record;
+  if (!store::CurrentLogFileNamed(s)) {
+    ShowNoLogFile(c, r);
+    s.current_log_number = 0;
+    c.keys.abort = true;
+    return;
+  }
 
   // A log file emptier than its main record says is shown the same way: there
   // is no log to choose.

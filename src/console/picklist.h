@@ -27,7 +27,14 @@ void PickStock(Console& c, store::StoreState& s, PickListState& lists, std::stri
 // security's symbol). ESCAPE sets the abort flag, and so does the space bar
 // unless the verb is "DISPLAY"; otherwise the current log number is the chosen
 // log, or 0 for no log (the space bar with "DISPLAY", a security without logs).
+// A security whose symbol names no file shows ShowNoLogFile and sets the
+// abort flag, with log number 0.
 void PickLog(Console& c, store::StoreState& s, PickListState& lists, std::string_view verb);
+
+// The panel of a security whose symbol names no log file (a damaged stock
+// record): its main record's name, symbol and holding, and that its log file
+// cannot be opened; waits for a key. Nothing is read or written for it.
+void ShowNoLogFile(Console& c, const store::StockRecord& r);
 
 // Shows 16 lines of the kind's list in rows 5 to 20 and handles the keys:
 // cursor up and down, Page Up and Down, Home, End, a typed number of up to

@@ -26,6 +26,7 @@
 #include "host/fatal.h"
 #include "host/files.h"
 #include "program.h"
+#include "store/store.h"
 
 namespace entry {
 
@@ -295,7 +296,9 @@ void RecordChange(Form& f) {
     store::CloseLogFile(s);
     const std::string old_log = std::string(store::Text<8>(f.old_symbol).Trimmed()) + ".LOG";
     const std::string new_log = r.LogFileName();
-    if (store::LogFileExists(s, old_log)) {
+    // A damaged symbol named no file: the new one starts without logs, and
+    // nothing is renamed.
+    if (store::SymbolNamesAFile(f.old_symbol) && store::LogFileExists(s, old_log)) {
       store::RenameLogFile(s, old_log, new_log);
       s.current_stock_record.symbol = r.symbol;
       store::OpenLogFile(s);

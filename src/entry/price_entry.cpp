@@ -11,6 +11,7 @@
 #include "console/window.h"
 #include "dialogs/help.h"
 #include "program.h"
+#include "store/store.h"
 
 namespace entry {
 namespace {
@@ -87,6 +88,20 @@ bool ShowLogFileFull(Console& c) {
   console::PrintIn(c, c.screen.colours.prompt, 9, 12,
                    "The log file holds " + std::to_string(store::kMaxRecords) +
                        " transactions and can take no more.");
+  console::PrintIn(c, c.screen.colours.normal, 10, 20, "Hit any key to go on to the next stock.");
+  console::WaitKey(c);
+  for (int row = 9; row <= 10; ++row) {
+    console::MoveCursor(c, row, 11);
+    console::BlankColumns(c, 11, 70);
+  }
+  return !c.keys.abort;
+}
+
+// A security whose symbol names no log file (a damaged record) gets no price.
+bool ShowNoLogFile(Console& c) {
+  console::Beep(c);
+  console::PrintIn(c, c.screen.colours.prompt, 9, 12,
+                   "Its log file cannot be opened: its symbol names no file.");
   console::PrintIn(c, c.screen.colours.normal, 10, 20, "Hit any key to go on to the next stock.");
   console::WaitKey(c);
   for (int row = 9; row <= 10; ++row) {
@@ -174,6 +189,10 @@ void EnterPermanentPrices(Program& p) {
     console::BlankColumns(c, 25, 70);
     console::PrintAt(c, 7, 25, "Latest price in file is ");
     console::WriteInRow(c, 7, 49, console::FitPicture("$$#,###,###.####", stock.latest_price, 22));
+    if (!store::CurrentLogFileNamed(s)) {
+      if (!ShowNoLogFile(c)) return;
+      continue;
+    }
     if (LogFileFull(s)) {
       if (!ShowLogFileFull(c)) return;
       continue;

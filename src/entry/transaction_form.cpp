@@ -871,6 +871,11 @@ void EnterTransaction(Program& p, int mode) {
       if (c.keys.abort) return;
       store::ReadStock(s, s.current_stock_number, s.current_stock_record);
       store::OpenLogFile(s);
+      if (!store::CurrentLogFileNamed(s)) {
+        console::ShowNoLogFile(c, s.current_stock_record);
+        c.keys.abort = true;
+        return;
+      }
       EnterNewTransactions(f);
       return;
     case kNewStockTransaction:

@@ -15,13 +15,9 @@
 #include <cstdint>
 #include <string>
 
-namespace host {
+#include "host/file_handle.h"
 
-struct File {
-  int fd = -1;
-  std::string name;
-  bool IsOpen() const { return fd >= 0; }
-};
+namespace host {
 
 enum class OpenMode {
   kReadWrite,    // read and write, created empty when missing

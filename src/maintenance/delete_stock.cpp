@@ -11,11 +11,16 @@
 #include "host/files.h"
 #include "maintenance/warnings.h"
 #include "program.h"
+#include "store/store.h"
 
 namespace maintenance {
 namespace {
 
-bool ConfirmStockDeletion(Program& p, bool log_missing, const std::string& log_name) {
+// How the security's log file stands: missing, there, or none at all (its
+// symbol names no file: only the main record goes).
+enum class LogState { kPresent, kMissing, kUnnamed };
+
+bool ConfirmStockDeletion(Program& p, LogState log, const std::string& log_name) {
   console::Console& c = p.con;
   const console::ColourSettings& colours = c.screen.colours;
   const store::StockRecord& stock = p.store.current_stock_record;
@@ -42,8 +47,10 @@ bool ConfirmStockDeletion(Program& p, bool log_missing, const std::string& log_n
   console::PrintAt(c, 14, 24,
                    "CURRENT HOLDINGS:  " +
                        console::FormatNumber("#########.####", stock.shares_owned) + " SHARES");
-  if (log_missing) {
+  if (log == LogState::kMissing) {
     console::WriteInRow(c, 15, 24, "(no log file " + host::Utf8ToCp437(log_name) + " found)");
+  } else if (log == LogState::kUnnamed) {
+    console::WriteInRow(c, 15, 14, "(its symbol names no log file: no file is deleted)");
   }
   console::PrintIn(c, colours.emphasis, 17, 19, "Hit Y to continue.  Any other key to ABORT.");
   if (!AnswerIsYes(p)) return false;
@@ -66,20 +73,27 @@ void RemoveStockAndLog(Program& p, int32_t n, const std::string& log_file_name) 
   store::StoreState& s = p.store;
   store::BeginAction(s);
   store::RebuildStockFileWithout(s, n);  // closes the log file and counts the new stock file
-  if (store::LogFileExists(s, log_file_name)) store::RemoveLogFile(s, log_file_name);
+  if (!log_file_name.empty() && store::LogFileExists(s, log_file_name))
+    store::RemoveLogFile(s, log_file_name);
   store::CommitAction(s);
 }
 
 void DeleteStock(Program& p) {
   store::StoreState& s = p.store;
   // The symbol's copy: the record buffer may be reused once the file is rebuilt.
-  const std::string log_name = s.current_stock_record.LogFileName();
-  const LogFileKind kind = KindOfLogFile(log_name);
+  // A symbol that names no file (a damaged record) has no log file to
+  // delete: only its main record goes, and no file is looked at.
+  const bool named = store::CurrentLogFileNamed(s);
+  const std::string log_name = named ? s.current_stock_record.LogFileName() : std::string();
+  const LogFileKind kind = named ? KindOfLogFile(log_name) : LogFileKind::kMissing;
   if (kind == LogFileKind::kOther) {
     ShowLogFileRefusal(p, log_name);
     return;
   }
-  if (!ConfirmStockDeletion(p, kind == LogFileKind::kMissing, log_name)) return;
+  const LogState log = !named                          ? LogState::kUnnamed
+                       : kind == LogFileKind::kMissing ? LogState::kMissing
+                                                       : LogState::kPresent;
+  if (!ConfirmStockDeletion(p, log, log_name)) return;
 
   RemoveStockAndLog(p, s.current_stock_number, log_name);
   s.temporary_prices_valid = false;

@@ -25,7 +25,7 @@ void DeleteStock(Program& p);
 
 // The file work of one stock deletion, without a word on the screen: the
 // stock file rebuilt without record n, reopened and counted, then the log
-// file removed.
+// file removed (an empty name: a security without one, only its record).
 void RemoveStockAndLog(Program& p, int32_t n, const std::string& log_file_name);
 
 }  // namespace maintenance

@@ -8,6 +8,7 @@
 #include "console/window.h"
 #include "maintenance/warnings.h"
 #include "program.h"
+#include "store/store.h"
 
 namespace maintenance {
 namespace {

@@ -50,8 +50,14 @@ const char* KindLabel(int16_t kind) {
 }
 
 // A log file that is not there has nothing to delete, and one that is not an
-// ordinary file is left alone (and counted); neither is created or opened.
-bool OpenLogsToSearch(Program& p, int32_t& skipped) {
+// ordinary file is left alone (and counted), as is a security whose symbol
+// names no file (a damaged record); none of them is created or opened.
+bool OpenLogsToSearch(Program& p, int32_t& skipped, int32_t& unnamed) {
+  if (!store::CurrentLogFileNamed(p.store)) {
+    ++unnamed;
+    store::CloseLogFile(p.store);
+    return false;
+  }
   const LogFileKind kind = KindOfLogFile(p.store.current_stock_record.LogFileName());
   if (kind == LogFileKind::kOther) ++skipped;
   if (kind != LogFileKind::kOrdinary) {
@@ -194,10 +200,11 @@ void MultipleDelete(Program& p) {
   const std::string end_key = p.selection.range_end_key;
 
   int32_t skipped = 0;
+  int32_t unnamed = 0;
   bool one_open = false;
   if (!all) {
     store::ReadStock(s, s.current_stock_number, s.current_stock_record);
-    one_open = OpenLogsToSearch(p, skipped);
+    one_open = OpenLogsToSearch(p, skipped, unnamed);
   }
   const std::string target =
       all ? std::string("ALL STOCKS") : std::string(s.current_stock_record.company_name.Trimmed());
@@ -210,7 +217,8 @@ void MultipleDelete(Program& p) {
     for (int32_t g = 1; g <= s.stock_count; ++g) {
       s.current_stock_number = g;
       store::ReadStock(s, g, s.current_stock_record);
-      if (OpenLogsToSearch(p, skipped)) deleted += DeleteMatchingLogs(p, kind, start_key, end_key);
+      if (OpenLogsToSearch(p, skipped, unnamed))
+        deleted += DeleteMatchingLogs(p, kind, start_key, end_key);
       store::CheckpointAction(s);  // bounded memory; still one action
     }
   } else if (one_open) {
@@ -230,6 +238,13 @@ void MultipleDelete(Program& p) {
                      console::IntegerText(skipped) +
                          (skipped == 1 ? " LOG FILE WAS" : " LOG FILES WERE") +
                          " NOT AN ORDINARY FILE AND LEFT ALONE.");
+  }
+  if (unnamed > 0) {
+    const std::string line = console::IntegerText(unnamed).substr(1) +
+                             (unnamed == 1 ? " SECURITY WAS LEFT OUT: ITS SYMBOL NAMES"
+                                           : " SECURITIES WERE LEFT OUT: THEIR SYMBOLS NAME") +
+                             " NO LOG FILE.";
+    console::PrintAt(c, skipped > 0 ? 25 : 22, 40 - int(line.size()) / 2, line);
   }
   console::PrintAt(c, 24, 29, "Hit any key to continue.");
   console::WaitKey(c);

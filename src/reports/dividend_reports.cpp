@@ -18,6 +18,7 @@
 #include "dialogs/date_range.h"
 #include "program.h"
 #include "reports/expected_dividends.h"
+#include "reports/left_out.h"
 #include "reports/pager.h"
 #include "reports/printer_select.h"
 #include "reports/report_menu.h"
@@ -122,6 +123,8 @@ void ShowDividendSummary(Program& p) {
   }
   console::PrintAt(c, 21, 18, "TOTAL OF ALL DIVIDENDS:");
   console::PrintAt(c, 21, 48, console::FormatPicture(kAmount, all));
+  const std::string left_out = LeftOutNote(CountSecuritiesWithoutLogFile(p.store));
+  if (!left_out.empty()) console::PrintAt(c, 23, 40 - int(left_out.size()) / 2, left_out);
   console::PrintIn(c, col.prompt, 24, 29, "Hit any key to continue.");
   console::SetNormalColours(c);
   console::WaitKey(c);
@@ -233,6 +236,7 @@ void PrintDividendListing(Program& p, DividendOrder order) {
   // A full page puts the total on the next sheet, without a page header.
   if (pages.Full() && w.ToPrinter()) w.EndLine().PageEject().EndLine();
   w.Repeat(46, '-', 10).Text(15, "TOTAL").Number(42, kAmount, cumulative).EndLine();
+  WriteLeftOutLine(w, CountSecuritiesWithoutLogFile(st));
   w.PageEject();
   settle();
   if (!entries.empty()) {
@@ -273,6 +277,7 @@ void PrintTotalsByCompany(Program& p) {
     if (pages.Full()) pages.NextPage();
   }
   w.Repeat(53, '-', 10).Text(22, "TOTAL").Number(49, kAmount, grand_total).EndLine();
+  WriteLeftOutLine(w, CountSecuritiesWithoutLogFile(st));
   w.PageEject();
 }
 
@@ -317,6 +322,10 @@ void PrintTotalsByCategory(Program& p) {
   w.Text(5, "TOTALS");
   for (size_t k = 0; k < 6; ++k) w.Number(kColumns[k], kAmount, sums[k]);
   if (w.ToPrinter()) w.NormalPitch().EndLine();
+  if (const int32_t left_out = CountSecuritiesWithoutLogFile(st); left_out > 0) {
+    if (!w.ToPrinter()) w.EndLine();
+    WriteLeftOutLine(w, left_out);
+  }
   w.PageEject();
 }
 

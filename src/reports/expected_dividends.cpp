@@ -21,6 +21,7 @@
 #include "reports/pager.h"
 #include "reports/printer_select.h"
 #include "reports/report_writer.h"
+#include "store/store.h"
 
 namespace reports {
 

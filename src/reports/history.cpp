@@ -9,6 +9,7 @@
 #include "console/keyboard.h"
 #include "console/picklist.h"
 #include "console/window.h"
+#include "reports/left_out.h"
 #include "reports/pager.h"
 #include "reports/printed_files.h"
 #include "reports/printer_select.h"
@@ -97,9 +98,13 @@ void HistoryReports(Program& p) {
   if (p.menu_choice == 1) {
     console::PickStock(c, p.store, p.lists, "REPORT");
     if (c.keys.abort) return;
+    store::SelectStock(p.store, p.store.current_stock_number);
+    if (!store::CurrentLogFileNamed(p.store)) {
+      console::ShowNoLogFile(c, p.store.current_stock_record);
+      return;
+    }
     if (CheckPrinterReady(p)) return;
     console::ShowTaskNotice(c, console::kTaskInProcess);
-    store::SelectStock(p.store, p.store.current_stock_number);
     PrintHistory(p);
     return;
   }
@@ -109,11 +114,20 @@ void HistoryReports(Program& p) {
   const int32_t count = p.store.stock_count;
   ShowPrintingCounter(p, count);
   ReportWriter w(p);  // one print job for the whole portfolio
+  int32_t left_out = 0;
   for (int32_t k = 1; k <= count; ++k) {
     ShowPrintingNumber(p, k);
     if (w.ShouldStop()) return;
     store::SelectStock(p.store, k);
+    if (!store::CurrentLogFileNamed(p.store)) {
+      ++left_out;
+      continue;
+    }
     PrintHistory(p);
+  }
+  if (left_out > 0 && !w.Failed()) {
+    WriteLeftOutLine(w, left_out);
+    w.PageEject();
   }
 }
 

@@ -16,6 +16,7 @@
 #include "console/window.h"
 #include "dialogs/help.h"
 #include "program.h"
+#include "reports/left_out.h"
 #include "reports/portfolio_list.h"
 #include "reports/report_menu.h"
 #include "store/log_reader.h"
@@ -83,6 +84,7 @@ struct Summary {
   std::string label;
   std::string date_text;  // item 3: the valuation date as MM/DD/YYYY
   PortfolioTotals totals;
+  int32_t left_out = 0;  // item 3: securities whose logs cannot be read
 };
 
 void FilePrices(Program& p, Summary& sum) {
@@ -197,6 +199,12 @@ bool AnyDate(Program& p, Summary& sum) {
   console::ShowTaskNotice(c, console::kTaskInProcess);
   for (int32_t n = 1; n <= s.stock_count; ++n) {
     store::ReadStock(s, n, s.current_stock_record);
+    // Its price on the date is in its logs: without a log file it is left
+    // out rather than valued at a price of another day.
+    if (!store::CurrentLogFileNamed(s)) {
+      ++sum.left_out;
+      continue;
+    }
     AddSecurity(sum.totals, s.current_stock_record, PriceOnDate(p, check.packed));
   }
   sum.date_text = check.normalized;
@@ -286,6 +294,8 @@ void ShowSummary(Program& p, const Summary& sum) {
   console::PrintAt(c, 18, 15, "YIELD BASED ON COST:");
   if (f.has_cost_yield)
     console::WriteInRow(c, 18, 51, console::FitPicture(kYield, f.cost_yield, 20));
+  const std::string left_out = LeftOutNote(sum.left_out);
+  if (!left_out.empty()) console::PrintAt(c, 21, 40 - int(left_out.size()) / 2, left_out);
 
   console::PrintIn(c, col.prompt, 22, 15, "Hit ESCAPE for temporary portfolio comparison chart.");
   console::PrintIn(c, col.prompt, 24, 18,

@@ -148,6 +148,13 @@ void PrintStockMainPage(Program& p) {
 
 void PrintStockLogs(Program& p) {
   store::OpenLogFile(p.store);
+  if (!store::CurrentLogFileNamed(p.store)) {
+    // A damaged record: its main page stands, its logs cannot be read.
+    ReportWriter w(p);
+    w.EndLine().Text("   ITS LOG FILE CANNOT BE OPENED: ITS SYMBOL NAMES NO FILE.").EndLine();
+    w.PageEject();
+    return;
+  }
   const store::StockRecord& r = p.store.current_stock_record;
   const int32_t logs = store::LogsToRead(p.store);
 

@@ -22,6 +22,7 @@
 #include "console/window.h"
 #include "dialogs/date_range.h"
 #include "program.h"
+#include "reports/left_out.h"
 #include "reports/pager.h"
 #include "reports/printer_select.h"
 #include "reports/report_menu.h"
@@ -79,6 +80,7 @@ struct Run {
   std::vector<ListedLog> listed;
   std::vector<int32_t> listed_logs;
   std::vector<size_t> first_listed;
+  int32_t left_out = 0;  // securities whose symbol names no log file
 };
 
 // A sale in the sense of the listings: a SELL, the one type with proceeds
@@ -147,6 +149,7 @@ void Collect(Program& p, Run& run) {
   run.names.assign(size_t(s.stock_count) + 1, std::string());
   run.first_listed.assign(size_t(s.stock_count) + 2, 0);
 
+  run.left_out = CountSecuritiesWithoutLogFile(s);
   Totals& t = run.totals;
   for (int32_t n = 1; n <= s.stock_count; ++n) {
     store::ReadStock(s, n, s.current_stock_record);
@@ -264,6 +267,7 @@ bool WriteListing(Listing& listing, ReportWriter& w, const Run& run, size_t coun
   Pager& pages = listing.Pages();
   pages.Fit(kTotalsBlockMore);
   listing.TotalsBlock("TOTALS", run.totals.proceeds, run.totals.profit);
+  if (run.left_out > 0) WriteLeftOutLine(w.EndLine(), run.left_out);
   listing.End();
   return !w.Failed();
 }
@@ -330,6 +334,7 @@ bool WriteSections(Listing& listing, ReportWriter& w, const Run& run, size_t cou
   w.Text(terms ? 29 : 5, "GRAND TOTAL");
   w.Number(101, kAmount, section_proceeds + earlier_proceeds);
   w.Number(117, kAmount, section_profit + earlier_profit);
+  if (run.left_out > 0) WriteLeftOutLine(w.EndLine(), run.left_out);
   listing.End();
   return !w.Failed();
 }
@@ -362,6 +367,8 @@ void SummaryScreen(Program& p, const Run& run) {
   console::WriteInRow(c, 15, 30, console::FormatPicture(kAmount, t.commission));
   console::PrintAt(c, 16, 5, "TOTAL OTHER COSTS");
   console::WriteInRow(c, 16, 30, console::FormatPicture(kAmount, t.other_costs));
+  const std::string left_out = LeftOutNote(run.left_out);
+  if (!left_out.empty()) console::PrintAt(c, 18, 40 - int(left_out.size()) / 2, left_out);
 
   if (p.report.printer_kind == PrinterKind::kReportFile) {
     console::PrintIn(c, c.screen.colours.prompt, 20, 29, "Hit any key to continue.");

@@ -6,6 +6,7 @@
 #include "console/dates.h"
 #include "console/format.h"
 #include "host/cp437.h"
+#include "reports/plain_output.h"
 #include "shell/command_line.h"
 #include "store/portfolio_scan.h"
 #include "store/store.h"
@@ -127,7 +128,7 @@ constexpr std::string_view kCrLf = "\r\n";
 void CsvRow(Output& o, const std::vector<std::string>& fields) {
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) o.Put(",");
-    o.Put(CsvField(fields[i]));
+    o.Put(reports::CsvField(fields[i]));
   }
   o.Put(kCrLf);
 }
@@ -308,17 +309,6 @@ std::string PlainDecimal(double x) {
 
 std::string PlainDecimal(float x) {
   return Shortest(x);
-}
-
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char ch : text) {
-    if (ch == '"') quoted += '"';
-    quoted += ch;
-  }
-  quoted += '"';
-  return quoted;
 }
 
 int RunExport(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {

@@ -24,8 +24,4 @@ int RunExport(const std::vector<std::string>& args, std::FILE* out, std::FILE* e
 std::string PlainDecimal(double x);
 std::string PlainDecimal(float x);
 
-// One CSV field as RFC 4180 writes it: quoted when it holds a comma, a
-// quote, a CR or an LF, quotes doubled.
-std::string CsvField(std::string_view text);
-
 }  // namespace shell

@@ -22,6 +22,7 @@
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
+#include "store/store.h"
 
 namespace {
 

@@ -106,6 +106,9 @@ Screen LogDisplay(Program& p) {
   auto& s = p.store;
   ReadCurrentStock(p);
   PickLog(p, "DISPLAY");
+  // Without a log file its panel was shown: back to its main record.
+  if (!store::CurrentLogFileNamed(s))
+    return p.con.keys.last_key == console::kEsc ? Screen::kMenu : Screen::kStock;
   const bool has_logs = s.current_stock_record.number_of_logs >= 1;
   if (has_logs && p.con.keys.abort) return Screen::kStock;
   if (!has_logs || s.current_log_number == 0) return Screen::kMenu;

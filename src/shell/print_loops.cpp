@@ -5,6 +5,7 @@
 
 #include "console/picklist.h"
 #include "console/window.h"
+#include "reports/left_out.h"
 #include "reports/printed_files.h"
 #include "reports/printer_select.h"
 #include "reports/report_writer.h"
@@ -25,6 +26,7 @@ void PrintAllStocks(Program& p, bool with_logs) {
   reports::ReportWriter w(p);
   const bool printer = w.ToPrinter();
   bool stopped = false;
+  int32_t left_out = 0;
   for (int32_t k = 1; k <= count; ++k) {
     if (with_logs) reports::ShowPrintingNumber(p, k);
     if (w.ShouldStop()) {
@@ -32,6 +34,12 @@ void PrintAllStocks(Program& p, bool with_logs) {
       break;
     }
     store::SelectStock(p.store, k);
+    // A security whose logs cannot be read is left out of the printout of
+    // the logs, and the printout says so at its end.
+    if (with_logs && !store::CurrentLogFileNamed(p.store)) {
+      ++left_out;
+      continue;
+    }
     reports::PrintStockMainPage(p);
     if (with_logs) {
       reports::PrintStockLogs(p);
@@ -43,6 +51,10 @@ void PrintAllStocks(Program& p, bool with_logs) {
       w.EndLine();
       if (!printer) w.EndLine();
     }
+  }
+  if (with_logs && left_out > 0 && !stopped && !w.Failed()) {
+    reports::WriteLeftOutLine(w, left_out);
+    w.PageEject();
   }
   if (with_logs || w.Failed()) return;
   if (!(printer && count % kBlocksPerPage == 0 && !stopped)) w.PageEject();

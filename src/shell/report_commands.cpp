@@ -10,6 +10,7 @@
 #include "console/dates.h"
 #include "host/system.h"
 #include "reports/dividend_check.h"
+#include "reports/left_out.h"
 #include "reports/tax_worksheet.h"
 #include "shell/command_line.h"
 #include "store/portfolio_scan.h"
@@ -133,6 +134,7 @@ bool ScanPortfolio(std::FILE* err, Each&& each) {
   store::StockRecord stock;
   store::SecurityLogs logs;
   int64_t number = 0;
+  int32_t left_out = 0;
   for (;;) {
     const store::ScanResult r = store::NextStock(scan, stock, number, error);
     if (r == store::ScanResult::kEnd) break;
@@ -142,9 +144,14 @@ bool ScanPortfolio(std::FILE* err, Each&& each) {
       return false;
     }
     logs.logs.clear();
-    // A symbol that names no file has no logs, as the reports see it.
-    if (store::SymbolNamesAFile(stock.symbol.View()) &&
-        !store::ReadSecurityLogs(stock.LogFileName(), logs, error)) {
+    // A symbol that names no file: its logs cannot be read, so the security
+    // is left out, as the reports of the menu leave it out, and the note
+    // goes to stderr so that the report itself stays as it is.
+    if (!store::SymbolNamesAFile(stock.symbol.View())) {
+      ++left_out;
+      continue;
+    }
+    if (!store::ReadSecurityLogs(stock.LogFileName(), logs, error)) {
       std::fprintf(err, "tavrel: %s\n", error.c_str());
       store::ClosePortfolioScan(scan);
       return false;
@@ -156,6 +163,8 @@ bool ScanPortfolio(std::FILE* err, Each&& each) {
     each(int32_t(number), stock, logs.logs);
   }
   store::ClosePortfolioScan(scan);
+  const std::string note = reports::LeftOutNote(left_out);
+  if (!note.empty()) std::fprintf(err, "tavrel: %s\n", note.c_str());
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/report_output.h"
 #include "host/files.h"
 #include "reports/printer_select.h"
+#include "store/store.h"
 
 namespace shell {
 

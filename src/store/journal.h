@@ -18,28 +18,11 @@
 #include <vector>
 
 #include "host/files.h"
+#include "store/action_state.h"
 
 namespace store {
 
 inline constexpr const char* kJournalName = "TAVREL.JNL";
-
-// One data file changed by the open action.
-struct PendingFile {
-  std::string name;       // its name when the action ends
-  std::string disk_name;  // its name on disk when the action began; empty: it did not exist
-  size_t record_length = 0;
-  uint64_t disk_length = 0;  // its length on disk then
-  uint64_t kept = 0;         // how many leading bytes of the disk file it still holds
-  uint64_t length = 0;       // its length now
-  bool removed = false;
-  std::map<uint64_t, std::vector<uint8_t>> records;  // new records by index from 0
-};
-
-struct ActionState {
-  int depth = 0;  // BeginAction calls not yet matched by CommitAction
-  std::vector<PendingFile> files;
-  uint64_t journal_length = 0;  // the segments already committed by the open action
-};
 
 // The data-file operations of the store. Outside an action they go straight
 // to the file layer; inside one, to the pending changes. Any failure ends the

@@ -104,17 +104,36 @@ bool ActionOpen(const StoreState& s) {
   return s.action.depth > 0;
 }
 
+namespace {
+
+// Only a symbol of letters and digits names a log file; a damaged record's
+// symbol ("..", "/", blanks, controls) must never reach the file system.
+// Reaching here with such a name is a fault of the program, stopped before
+// anything is done.
+void RefuseNameOfNoLogFile(const std::string& name) {
+  const bool log_name = name.size() > 4 && name.compare(name.size() - 4, 4, ".LOG") == 0 &&
+                        name[name.size() - 5] != ' ' &&
+                        SymbolNamesAFile(std::string_view(name).substr(0, name.size() - 4));
+  if (!log_name) host::Fatal("\"" + host::VisibleText(name) + "\" is not the name of a log file");
+}
+
+}  // namespace
+
 void RenameLogFile(StoreState& s, const std::string& from, const std::string& to) {
+  RefuseNameOfNoLogFile(from);
+  RefuseNameOfNoLogFile(to);
   RefuseInReadOnlyRun(s, "a rename of " + from);
   DataRename(s.action, from, to, LogRecord::kSize);
 }
 
 void RemoveLogFile(StoreState& s, const std::string& name) {
+  RefuseNameOfNoLogFile(name);
   RefuseInReadOnlyRun(s, "a removal of " + name);
   DataRemove(s.action, name, LogRecord::kSize);
 }
 
 bool LogFileExists(StoreState& s, const std::string& name) {
+  RefuseNameOfNoLogFile(name);
   return DataExists(s.action, name);
 }
 
@@ -202,14 +221,11 @@ void SelectStock(StoreState& s, int32_t n) {
 
 int32_t OpenLogFile(StoreState& s) {
   CloseLogFile(s);
+  s.log_count = 0;
   // A damaged stock file must not make the program open or create a file
-  // named by whatever bytes stand in the symbol ("..", blanks, controls).
-  if (!SymbolNamesAFile(s.current_stock_record.symbol.View())) {
-    host::Fatal("cannot open the log file of \"" +
-                std::string(s.current_stock_record.company_name.Trimmed()) + "\": its symbol \"" +
-                std::string(s.current_stock_record.symbol.View()) +
-                "\" is not 1 to 8 letters and digits (the stock file is damaged)");
-  }
+  // named by whatever bytes stand in the symbol ("..", blanks, controls):
+  // such a security has no log file, and every write to it is refused.
+  if (!SymbolNamesAFile(s.current_stock_record.symbol.View())) return 0;
   if (s.read_only) {
     OpenForReading(s.log_file, s.current_stock_record.LogFileName());
   } else {
@@ -235,6 +251,14 @@ void ReadLog(StoreState& s, int32_t n, LogRecord& r) {
 }
 
 void WriteLog(StoreState& s, int32_t n, const LogRecord& r) {
+  // Its screens refuse a change first; reaching here is a fault of the
+  // program, stopped before anything is written.
+  if (!IsOpen(s.log_file) && !SymbolNamesAFile(s.current_stock_record.symbol.View())) {
+    host::Fatal("cannot write a log of \"" +
+                std::string(s.current_stock_record.company_name.Trimmed()) + "\": its symbol \"" +
+                std::string(s.current_stock_record.symbol.View()) +
+                "\" is not 1 to 8 letters and digits (the stock file is damaged)");
+  }
   LogBytes buf;
   Encode(r, buf.data());
   WriteRecord(s, s.log_file, n, buf.size(), buf.data());
@@ -355,6 +379,7 @@ class BlockReader {
 
 void RebuildLogFileWithout(StoreState& s, int32_t n) {
   std::string name = s.current_stock_record.LogFileName();
+  RefuseNameOfNoLogFile(name);
   int32_t survivors = s.log_count - (n >= 1 && n <= s.log_count ? 1 : 0);
   BlockReader source(s, s.log_file, LogRecord::kSize, s.log_count);
   RebuildFile(s, kLogTempName, name, LogRecord::kSize, survivors,

@@ -17,48 +17,9 @@
 #include "host/files.h"
 #include "store/journal.h"
 #include "store/records.h"
+#include "store/store_state.h"
 
 namespace store {
-
-inline constexpr const char* kStockFileName = "TAVREL.DAT";
-inline constexpr const char* kStockTempName = "TAVREL.XXX";
-inline constexpr const char* kLogTempName = "TEMP.XXX";
-
-// The number-of-logs field and the record numbers of the files are 16-bit;
-// a file holding this many records takes no more.
-inline constexpr int32_t kMaxRecords = 32767;
-
-struct StoreState {
-  host::File stock_file;  // stock file channel
-  int32_t stock_count = 0;
-  int32_t current_stock_number = 0;
-  StockRecord current_stock_record;
-  StockRecord stock_edit_record;
-
-  host::File log_file;  // log file channel; no name means none
-  int32_t log_count = 0;
-  int32_t current_log_number = 0;
-  LogRecord current_log_record;
-  LogRecord pending_log_record;
-  LogRecord work_log_record;
-
-  bool stock_list_stale = true;
-  std::string cached_log_list_key;
-  bool temporary_prices_valid = false;
-
-  ActionState action;  // the changes of the open action (store/journal.h)
-  // A run that only looks at the files (a directory or file the user cannot
-  // write, a read-only command, a TAVREL.JNL that is not an ordinary file):
-  // the files are opened for reading and never created (a missing one reads
-  // as empty), and every write, rename, removal or action ends the program
-  // through the fatal-error path. The program refuses a change before it
-  // begins one, saying read_only_reason.
-  bool read_only = false;
-  std::string read_only_reason;  // "this directory cannot be written", ...
-  // How much an open action may keep in memory before CheckpointAction
-  // commits what it has so far (a long multiple delete).
-  uint64_t checkpoint_bytes = uint64_t(8) << 20;
-};
 
 // One user action that writes more than one record or file: everything the
 // store's write operations do between BeginAction and CommitAction reaches
@@ -87,7 +48,10 @@ void WriteStock(StoreState& s, int32_t n, const StockRecord& r);
 void SelectStock(StoreState& s, int32_t n);
 
 // Closes the open log file and opens (creating when missing) the log file of
-// the current stock record; returns and keeps its record count.
+// the current stock record; returns and keeps its record count. A security
+// whose symbol names no file (SymbolNamesAFile) has none: nothing is opened,
+// the count is 0 and a write of a log ends the program as a fault; its
+// screens and reports check CurrentLogFileNamed first.
 int32_t OpenLogFile(StoreState& s);
 void CloseLogFile(StoreState& s);
 bool LogFileOpen(const StoreState& s);
@@ -116,7 +80,11 @@ bool LogFileExists(StoreState& s, const std::string& name);
 
 // True when the symbol, trailing spaces removed, is 1 to 8 of the characters
 // a symbol may hold (A to Z, 0 to 9): only such a symbol names a log file.
+// The log file operations that take a name refuse any other name as a fault.
 bool SymbolNamesAFile(std::string_view symbol);
+inline bool CurrentLogFileNamed(const StoreState& s) {
+  return SymbolNamesAFile(s.current_stock_record.symbol.View());
+}
 
 // What the start-up check of the data files finds: the securities whose
 // number of logs differs from their log file's record count (a missing file

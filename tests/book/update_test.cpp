@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book/calc.h"
+#include "store/store.h"
 #include "support/program_fixture.h"
 
 namespace book {

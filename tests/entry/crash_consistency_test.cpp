@@ -11,6 +11,7 @@
 #include "book/update.h"
 #include "entry/define_stock.h"
 #include "maintenance/delete_transaction.h"
+#include "store/store.h"
 #include "support/crash_harness.h"
 #include "support/program_fixture.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/files.h"
+#include "store/store.h"
 #include "support/program_fixture.h"
 
 namespace entry {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-
 #include <string>
 #include <vector>
 
+#include "store/store.h"
 #include "support/crash_harness.h"
 #include "support/program_fixture.h"
 
@@ -71,16 +71,17 @@ class PriceEntryTest : public testing_support::ProgramTest {
 };
 
 TEST_F(PriceEntryTest, OlderPriceGoesMidFileLatestStaysSkipsAndNegativesRecordNothing) {
-  const int32_t a = AddWithLogs("ALPHA", "AL",
-                                {Log(1, D(1, 10, 2020), 10, 10.0, 100), Log(7, D(3, 10, 2020), 0, 12.0)},
-                                12.0, D(3, 10, 2020));
-  const int32_t b = AddWithLogs("BETA", "BE", {Log(1, D(1, 5, 2020), 5, 4.0, 20)}, 4.0, D(1, 5, 2020));
+  const int32_t a = AddWithLogs(
+      "ALPHA", "AL", {Log(1, D(1, 10, 2020), 10, 10.0, 100), Log(7, D(3, 10, 2020), 0, 12.0)}, 12.0,
+      D(3, 10, 2020));
+  const int32_t b =
+      AddWithLogs("BETA", "BE", {Log(1, D(1, 5, 2020), 5, 4.0, 20)}, 4.0, D(1, 5, 2020));
   const int32_t c = AddWithLogs("GAMMA", "GA", {}, 0, PackedDate{});
   const auto beta_before = FileBytes("BE.LOG");
   StartPass("02/01/2020", "YEAR END PRICE");
-  Price("11.5");  // ALPHA: older than its last log
-  Price("");      // BETA: skipped
-  Price("-3");    // GAMMA: not recorded
+  Price("11.5");      // ALPHA: older than its last log
+  Price("");          // BETA: skipped
+  Price("-3");        // GAMMA: not recorded
   Push({kKeyEnter});  // "All done."
   EnterPermanentPrices(*p);
 
@@ -122,8 +123,8 @@ TEST_F(PriceEntryTest, OlderPriceGoesMidFileLatestStaysSkipsAndNegativesRecordNo
 }
 
 TEST_F(PriceEntryTest, NewestPriceBecomesLatestAndEmptyNoteIsSpaces) {
-  const int32_t a = AddWithLogs("ALPHA", "AL", {Log(1, D(1, 10, 2020), 10, 10.0, 100)}, 10.0,
-                                D(1, 10, 2020));
+  const int32_t a =
+      AddWithLogs("ALPHA", "AL", {Log(1, D(1, 10, 2020), 10, 10.0, 100)}, 10.0, D(1, 10, 2020));
   StartPass("12/31/2020", "");
   Price("13.25");
   Push({kKeyEnter});
@@ -151,8 +152,8 @@ TEST_F(PriceEntryTest, EscapeAtAPriceKeepsWhatWasRecorded) {
 TEST_F(PriceEntryTest, EscapeBeforeThePricesRecordsNothing) {
   AddWithLogs("ALPHA", "AL", {}, 0, PackedDate{});
   const std::vector<std::vector<host::Key>> escapes = {
-      {kKeyEsc},                                            // at the introduction
-      {kKeyEnter, kKeyEsc},                                 // at the date
+      {kKeyEsc},                                           // at the introduction
+      {kKeyEnter, kKeyEsc},                                // at the date
       {kKeyEnter, testing_support::Char('1'), kKeyEnter},  // an invalid date, then ESCAPE
   };
   for (const auto& keys : escapes) {
@@ -211,13 +212,13 @@ TEST_F(PriceEntryTest, NoSecuritiesGoesStraightToAllDone) {
   EXPECT_FALSE(p->con.keys.abort);
 }
 
-
 // A pass typed ahead (a keystroke script) is one action of the store: stopped
 // at any file operation, killed or by a full disk, the next start finds no
 // price of the pass or every one, each with its main record.
 TEST_F(PriceEntryTest, ATypedAheadPassStoppedAnywhereIsFoundBeforeOrAfter) {
-  AddWithLogs("ALPHA", "AL", {Log(1, D(1, 10, 2020), 10, 10.0, 100), Log(7, D(3, 10, 2020), 0, 12.0)},
-              12.0, D(3, 10, 2020));
+  AddWithLogs("ALPHA", "AL",
+              {Log(1, D(1, 10, 2020), 10, 10.0, 100), Log(7, D(3, 10, 2020), 0, 12.0)}, 12.0,
+              D(3, 10, 2020));
   AddWithLogs("BETA", "BE", {Log(1, D(1, 5, 2020), 5, 4.0, 20)}, 4.0, D(1, 5, 2020));
   store::CloseAll(p->store);
   const auto start = testing_support::TakeDirectory();

@@ -1,10 +1,9 @@
 #include "maintenance/delete_stock.h"
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,6 +12,7 @@
 
 #include "host/fatal.h"
 #include "host/files.h"
+#include "store/store.h"
 #include "support/crash_harness.h"
 #include "support/program_fixture.h"
 
@@ -81,7 +81,8 @@ TEST_F(DeleteStockTest, TheRecordAndItsLogFileGoAndTheOthersStay) {
     SCOPED_TRACE(c.what);
     store::CloseAll(p->store);
     testing_support::WriteBytes("TAVREL.DAT", stock_bytes);
-    for (const auto& [symbol, bytes] : log_bytes) testing_support::WriteBytes(symbol + ".LOG", bytes);
+    for (const auto& [symbol, bytes] : log_bytes)
+      testing_support::WriteBytes(symbol + ".LOG", bytes);
     store::OpenStockFile(p->store);
     Select(c.n);
     p->store.temporary_prices_valid = true;
@@ -101,7 +102,9 @@ TEST_F(DeleteStockTest, TheRecordAndItsLogFileGoAndTheOthersStay) {
     EXPECT_EQ(names, c.names_after);
     EXPECT_FALSE(host::FileExists(std::string(c.symbol) + ".LOG"));
     for (const auto& [symbol, bytes] : log_bytes)
-      if (symbol != c.symbol) { EXPECT_EQ(FileBytes(symbol + ".LOG"), bytes) << symbol; }
+      if (symbol != c.symbol) {
+        EXPECT_EQ(FileBytes(symbol + ".LOG"), bytes) << symbol;
+      }
     EXPECT_FALSE(host::FileExists("TAVREL.XXX"));
     EXPECT_FALSE(store::LogFileOpen(p->store));
     EXPECT_EQ(p->store.current_stock_number, c.n);
@@ -220,7 +223,8 @@ TEST_F(DeleteStockTest, StoppedAtAnyStepTheNextStartFindsBeforeOrAfter) {
   auto prepare = [&] {
     store::CloseAll(p->store);
     testing_support::WriteBytes("TAVREL.DAT", stock_bytes);
-    for (const auto& [symbol, bytes] : log_bytes) testing_support::WriteBytes(symbol + ".LOG", bytes);
+    for (const auto& [symbol, bytes] : log_bytes)
+      testing_support::WriteBytes(symbol + ".LOG", bytes);
     store::OpenStockFile(p->store);
     Select(2);
   };

@@ -12,6 +12,7 @@
 #include "book/update.h"
 #include "host/fatal.h"
 #include "host/files.h"
+#include "store/store.h"
 #include "support/crash_harness.h"
 #include "support/program_fixture.h"
 

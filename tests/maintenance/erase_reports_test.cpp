@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/report_output.h"
 #include "host/files.h"
 #include "reports/printer_select.h"
-#include "dialogs/report_output.h"
+#include "store/store.h"
 #include "support/program_fixture.h"
 
 namespace maintenance {

@@ -15,6 +15,7 @@
 #include "host/fatal.h"
 #include "host/files.h"
 #include "maintenance/delete_transaction.h"
+#include "store/store.h"
 #include "support/crash_harness.h"
 #include "support/program_fixture.h"
 

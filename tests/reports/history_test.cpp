@@ -14,6 +14,7 @@
 
 #include "reports/printout_support.h"
 #include "reports/report_writer.h"
+#include "store/store.h"
 
 namespace reports {
 namespace {

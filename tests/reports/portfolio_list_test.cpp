@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dialogs/report_output.h"
+#include "store/store.h"
 #include "support/program_fixture.h"
 
 namespace reports {

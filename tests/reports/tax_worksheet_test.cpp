@@ -13,11 +13,12 @@
 
 #include "console/dates.h"
 #include "console/format.h"
+#include "dialogs/report_output.h"
 #include "generate.h"
 #include "reports/dividend_reports.h"
-#include "dialogs/report_output.h"
 #include "reports/transaction_reports.h"
 #include "shell/report_commands.h"
+#include "store/store.h"
 #include "support/csv.h"
 #include "support/program_fixture.h"
 

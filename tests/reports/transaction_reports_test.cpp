@@ -17,8 +17,9 @@
 
 #include "dialogs/report_output.h"
 #include "program.h"
-#include "store/records.h"
 #include "reports/printout_support.h"
+#include "store/records.h"
+#include "store/store.h"
 #include "support/program_fixture.h"
 
 namespace reports {

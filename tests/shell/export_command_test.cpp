@@ -11,6 +11,7 @@
 
 #include "generate.h"
 #include "host/cp437.h"
+#include "reports/plain_output.h"
 #include "shell/command_support.h"
 #include "store/records.h"
 #include "support/temp_dir.h"
@@ -275,9 +276,9 @@ TEST(PlainDecimal, ShortestExactPlainForm) {
   };
   for (const Case& c : cases) EXPECT_EQ(shell::PlainDecimal(c.x), c.text) << c.x;
   EXPECT_EQ(shell::PlainDecimal(0.01f), "0.01");
-  EXPECT_EQ(shell::CsvField("a,b"), "\"a,b\"");
-  EXPECT_EQ(shell::CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
-  EXPECT_EQ(shell::CsvField("plain text"), "plain text");
+  EXPECT_EQ(reports::CsvField("a,b"), "\"a,b\"");
+  EXPECT_EQ(reports::CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+  EXPECT_EQ(reports::CsvField("plain text"), "plain text");
 }
 
 // ---- ledger -----------------------------------------------------------------

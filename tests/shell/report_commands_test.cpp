@@ -116,6 +116,34 @@ TEST_F(ReportCommandsTest, ReadOnlyDirectoryAndNothingWritten) {
   EXPECT_EQ(RunReport({"dividends", "2072"}).status, 0);
 }
 
+// A security whose symbol names no file is left out of both reports, which
+// say so on stderr; the others are reported as before.
+TEST_F(ReportCommandsTest, ADamagedSymbolIsLeftOutWithANote) {
+  const std::vector<std::vector<std::string>> reports = {
+      {"tax", "--from", "01/02/1900", "--to", "11/08/2072", "--csv"},
+      {"dividends", "2025", "--csv"}};
+  std::vector<std::string> before;
+  for (const auto& args : reports) before.push_back(RunReport(args).out);
+  std::FILE* f = std::fopen("TAVREL.DAT", "r+b");
+  ASSERT_NE(f, nullptr);
+  char name[26] = {};
+  ASSERT_EQ(std::fseek(f, 135 + 0, SEEK_SET), 0);
+  ASSERT_EQ(std::fread(name, 1, 25, f), 25u);
+  ASSERT_EQ(std::fseek(f, 135 + 25, SEEK_SET), 0);
+  std::fwrite("../x    ", 1, 8, f);
+  std::fclose(f);
+  const std::string company =
+      std::string(name).substr(0, std::string(name).find_last_not_of(' ') + 1);
+  for (size_t i = 0; i < reports.size(); ++i) {
+    SCOPED_TRACE(reports[i][0]);
+    EXPECT_NE(before[i].find(company), std::string::npos) << before[i];
+    const Output o = RunReport(reports[i]);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "tavrel: 1 security left out: its symbol names no log file.\n");
+    EXPECT_EQ(o.out.find(company), std::string::npos) << o.out;
+  }
+}
+
 TEST_F(ReportCommandsTest, MissingStockFileOrAFullScreenRunExitTwo) {
   std::string error;
   ASSERT_TRUE(host::LockDataDirectory(error, host::LockMode::kExclusive)) << error;

@@ -11,6 +11,7 @@
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
+#include "store/store.h"
 #include "support/console_fixture.h"
 #include "support/temp_dir.h"
 
@@ -185,8 +186,9 @@ TEST_F(ShellTest, StartUpRecoversAndNamesDisagreeingSecurities) {
   Push({Char(' '), Char(' '), Char(' ')});
   EXPECT_TRUE(StartUp(*p));
   ASSERT_EQ(waits.size(), 3u);
-  EXPECT_NE(Row(waits[1], 17).find("The unfinished copy TEMP.XXX of an interrupted run was removed."),
-            std::string::npos)
+  EXPECT_NE(
+      Row(waits[1], 17).find("The unfinished copy TEMP.XXX of an interrupted run was removed."),
+      std::string::npos)
       << Row(waits[1], 17);
   EXPECT_FALSE(std::filesystem::exists("TEMP.XXX"));
   EXPECT_NE(Row(waits[2], 7).find("number of logs disagrees with its log file for:"),

@@ -269,6 +269,9 @@ std::string StderrOf(const std::function<void()>& call) {
 
 // A symbol from a damaged stock file names no file: the log file is not
 // opened (nor created), and the message shows the bytes as characters.
+// A damaged symbol has no log file: it opens nothing and counts no logs, and
+// a write of a log for it (which its screens refuse first) stops the program
+// before anything is written, showing the bytes visibly.
 TEST_F(StoreTest, ADamagedSymbolOpensNoFileAndIsShownVisibly) {
   OpenStockFile(s);
   struct Case {
@@ -282,16 +285,32 @@ TEST_F(StoreTest, ADamagedSymbolOpensNoFileAndIsShownVisibly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.symbol);
     s.current_stock_record = Stock("BAD\x1b]0;X\x07", c.symbol);
-    const std::string message = StderrOf([&] { OpenLogFile(s); });
-    EXPECT_NE(message.find(std::string(R"(cannot open the log file of "BAD\x1B]0;X\x07": its symbol )") +
+    EXPECT_EQ(OpenLogFile(s), 0);
+    EXPECT_FALSE(LogFileOpen(s));
+    EXPECT_EQ(s.log_count, 0);
+    EXPECT_FALSE(CurrentLogFileNamed(s));
+    const std::string message = StderrOf([&] { AppendLog(s, s.pending_log_record); });
+    EXPECT_NE(message.find(std::string(R"(cannot write a log of "BAD\x1B]0;X\x07": its symbol )") +
                            c.shown + " is not 1 to 8 letters and digits"),
               std::string::npos)
         << message;
   }
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    names.push_back(e.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"TAVREL.DAT"});
   EXPECT_EQ(host::VisibleText("a\\b\x1b\xff"), R"(a\\b\x1B\xFF)");
+  // The operations that take a log file's name refuse any other name.
+  for (const char* name : {"...LOG", "../X.LOG", "a.LOG", "A B.LOG", "X .LOG", "TAVREL.DAT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(StderrOf([&] { LogFileExists(s, name); }).find("is not the name of a log file"),
+              std::string::npos);
+    EXPECT_NE(StderrOf([&] { RemoveLogFile(s, name); }).find("is not the name of a log file"),
+              std::string::npos);
+    EXPECT_NE(
+        StderrOf([&] { RenameLogFile(s, "A.LOG", name); }).find("is not the name of a log file"),
+        std::string::npos);
+  }
 }
 
 TEST_F(StoreTest, RandomBytesAsRecordFilesReadWithoutHarm) {

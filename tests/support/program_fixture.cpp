@@ -4,6 +4,7 @@
 #include "console/window.h"
 #include "host/cp437.h"
 #include "host/files.h"
+#include "store/store.h"
 
 namespace testing_support {
 
@@ -78,6 +79,8 @@ store::LogRecord ProgramTest::Log(int type, store::PackedDate date, double share
   return l;
 }
 
-std::vector<uint8_t> ProgramTest::FileBytes(const std::string& name) { return ReadBytes(name); }
+std::vector<uint8_t> ProgramTest::FileBytes(const std::string& name) {
+  return ReadBytes(name);
+}
 
 }  // namespace testing_support
