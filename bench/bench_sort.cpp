@@ -24,7 +24,7 @@ std::vector<reports::ReportEntry> Collected(int count) {
   std::mt19937 rng{uint32_t(count)};
   std::vector<reports::ReportEntry> entries;
   for (int32_t stock = 1; int(entries.size()) < count; ++stock) {
-    std::vector<std::string> dates;
+    std::vector<store::PackedDate> dates;
     while (dates.size() < 250) {
       const int year = 1990 + int(rng() % 37);
       int month = 1 + int(rng() % 12), day = 1 + int(rng() % 28);
@@ -32,10 +32,9 @@ std::vector<reports::ReportEntry> Collected(int count) {
         month = 3 * (1 + int(rng() % 4));
         day = 15;
       }
-      char key[16];
-      std::snprintf(key, sizeof key, "%04d%02d%02d", year, month, day);
-      dates.push_back(key);
-      if (rng() % 8 == 0) dates.push_back(key);
+      const store::PackedDate date = store::PackedDate::Pack(year, month, day);
+      dates.push_back(date);
+      if (rng() % 8 == 0) dates.push_back(date);
     }
     std::sort(dates.begin(), dates.end());
     for (size_t k = 0; k < dates.size() && int(entries.size()) < count; ++k)
@@ -71,13 +70,11 @@ void BM_SortReportEntriesShapes(benchmark::State& state) {
   std::vector<reports::ReportEntry> collected;
   std::mt19937 rng{7};
   for (int32_t i = 0; i < count; ++i) {
-    char key[16];
+    store::PackedDate date = store::PackedDate::Pack(1999, 3, 1);
     if (state.range(1) == 0)
-      std::snprintf(key, sizeof key, "%04d%02d%02d", 1990 + int(rng() % 37), 1 + int(rng() % 12),
-                    1 + int(rng() % 28));
-    else
-      std::snprintf(key, sizeof key, "19990301");
-    collected.push_back({1 + i / 500, 1 + i % 500, key});
+      date =
+          store::PackedDate::Pack(1990 + int(rng() % 37), 1 + int(rng() % 12), 1 + int(rng() % 28));
+    collected.push_back({1 + i / 500, 1 + i % 500, date});
   }
   Program p;
   for (auto _ : state) {
@@ -100,7 +97,7 @@ void ExchangeSortAsWritten(std::vector<reports::ReportEntry>& e) {
   for (;;) {
     size_t last = 0;
     for (size_t i = 1; i < limit; ++i) {
-      if (e[i - 1].date_key >= e[i].date_key) {
+      if (e[i - 1].date.OrderKey() >= e[i].date.OrderKey()) {
         std::swap(e[i - 1], e[i]);
         last = i;
       }

@@ -14,6 +14,7 @@
 #   # case: the name shown in the table
 #   # portfolio: NAME    a special portfolio instead of the sizes given:
 #                        one32k = 1 security x 32,767 logs,
+#                        s32k = 32,767 securities x 3 logs,
 #                        weekly2000 = 2,000 weekly payers
 #                        (tavrel_generate --weekly), or one size (10k ...)
 #   # setup: CASE.keys   run first (not timed) in the same directory,
@@ -49,6 +50,7 @@ shape() {  # securities and logs per security of a size name
     100k) echo "200 500" ;;
     1m) echo "2000 500" ;;
     one32k) echo "1 32767" ;;
+    s32k) echo "32767 3" ;;
     weekly2000) echo "2000 4" ;;
     *) return 1 ;;
   esac

@@ -69,10 +69,11 @@ struct Bound {
   store::PackedDate packed;
   std::string text;
   std::string key;
+  int32_t order;  // see ReportSelection::range_start_order
 };
 
 Bound CheckedBound(const console::DateCheck& d) {
-  return {d.packed, d.normalized, console::DateKey(d.normalized)};
+  return {d.packed, d.normalized, console::DateKey(d.normalized), d.packed.OrderKey()};
 }
 
 // A range bound from a preset's date text. A preset that follows today's date
@@ -86,16 +87,18 @@ Bound PresetBound(std::string& buffer, std::string_view text) {
   const console::DateCheck d = console::CheckDate(buffer);
   if (d.valid) return CheckedBound(d);
   return {d.after_last_date ? store::PackedDate::Last() : store::PackedDate{}, buffer,
-          console::DateKey(buffer)};
+          console::DateKey(buffer), d.after_last_date ? 65536 : -1};
 }
 
 void SetRange(reports::ReportSelection& s, const Bound& start, const Bound& end) {
   s.range_start = start.packed;
   s.range_start_text = start.text;
   s.range_start_key = start.key;
+  s.range_start_order = start.order;
   s.range_end = end.packed;
   s.range_end_text = end.text;
   s.range_end_key = end.key;
+  s.range_end_order = end.order;
 }
 
 // One date typed into the date-entry buffer at (row, 54) under its label,

@@ -37,9 +37,11 @@ constexpr const char* kCount = "####";
 
 enum Item { kSummary = 1, kListing = 2, kByCompany = 3, kByCategory = 4, kExpected = 5 };
 
-bool InRange(const ReportSelection& sel, store::PackedDate d) {
-  const std::string key = console::DateKey(console::FormatDate(d));
-  return key >= sel.range_start_key && key <= sel.range_end_key;
+// Whether the encoded log is a cash dividend in the range: its type and
+// date bytes are looked at before anything is decoded.
+bool DividendInRange(const ReportSelection& sel, const uint8_t* bytes) {
+  return store::LogTypeOf(bytes) == store::kCashDividend &&
+         InDateRange(sel, store::LogDateOf(bytes));
 }
 
 // Reads security n into the current stock record and opens its log file.
@@ -59,9 +61,11 @@ void ScanDividends(Program& p, Each&& each) {
     store::LogBlockReader reader;
     store::StartLogBlocks(reader, st);
     for (int32_t j = 1; j <= logs; ++j) {
+      const uint8_t* bytes = store::PeekLogBlocked(reader, j);
+      if (bytes != nullptr && !DividendInRange(p.selection, bytes)) continue;
       store::ReadLogBlocked(reader, j, st.current_log_record);
       const store::LogRecord& log = st.current_log_record;
-      if (log.type == store::kCashDividend && InRange(p.selection, log.date)) each(s, j, log);
+      if (log.type == store::kCashDividend && InDateRange(p.selection, log.date)) each(s, j, log);
     }
   }
 }
@@ -142,9 +146,11 @@ void PrintDividendListing(Program& p, DividendOrder order) {
   Console& c = p.con;
   store::StoreState& st = p.store;
   StatusWord(c, "READING");
-  // What the lines need of each dividend, found by (security, log number):
-  // the logs of security s are at first_log[s] onward.
+  // What the lines need of each listed dividend, found by (security, log
+  // number): the dividends of security s are at first_log[s] onward, in log
+  // order. Only the listed ones are kept, not a place for every log.
   struct Dividend {
+    int32_t log_number = 0;
     store::PackedDate date;
     double amount = 0;
   };
@@ -158,19 +164,27 @@ void PrintDividendListing(Program& p, DividendOrder order) {
     names[size_t(s)] = st.current_stock_record.company_name;
     first_log[size_t(s)] = dividends.size();
     const int32_t logs = store::LogsToRead(st);
-    dividends.resize(dividends.size() + size_t(logs));
     store::LogBlockReader reader;
     store::StartLogBlocks(reader, st);
     for (int32_t j = 1; j <= logs; ++j) {
+      const uint8_t* bytes = store::PeekLogBlocked(reader, j);
+      if (bytes != nullptr && !DividendInRange(p.selection, bytes)) continue;
       store::ReadLogBlocked(reader, j, st.current_log_record);
       const store::LogRecord& log = st.current_log_record;
-      if (log.type != store::kCashDividend || !InRange(p.selection, log.date)) continue;
-      dividends[first_log[size_t(s)] + size_t(j - 1)] = {log.date, log.profit_or_dividend};
-      entries.push_back({s, j, console::DateKey(console::FormatDate(log.date))});
+      if (log.type != store::kCashDividend || !InDateRange(p.selection, log.date)) continue;
+      dividends.push_back({j, log.date, log.profit_or_dividend});
+      entries.push_back({s, j, log.date});
     }
   }
+  first_log[size_t(st.stock_count) + 1] = dividends.size();
   const bool by_date = order == DividendOrder::kDate;
   if (by_date) SortReportEntries(p);
+  auto dividend_of = [&](const ReportEntry& e) -> const Dividend& {
+    const auto first = dividends.begin() + long(first_log[size_t(e.stock_number)]);
+    const auto last = dividends.begin() + long(first_log[size_t(e.stock_number) + 1]);
+    return *std::lower_bound(first, last, e.log_number,
+                             [](const Dividend& d, int32_t n) { return d.log_number < n; });
+  };
   StatusWord(c, "WRITING");
   if (EscapeWaiting(c)) return;
 
@@ -210,7 +224,7 @@ void PrintDividendListing(Program& p, DividendOrder order) {
       return;
     }
     pages.Fit();
-    const Dividend& d = dividends[first_log[size_t(e.stock_number)] + size_t(e.log_number - 1)];
+    const Dividend& d = dividend_of(e);
     w.Text(2, names[size_t(e.stock_number)].View()).Text(30, console::FormatDate(d.date));
     w.Number(42, kAmount, d.amount);
     pages.Count();

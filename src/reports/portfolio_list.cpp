@@ -3,6 +3,7 @@
 // to sort), then the writing pass with its page breaks on a printer.
 #include "reports/portfolio_list.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/format.h"
@@ -16,7 +17,7 @@
 
 namespace reports {
 
-void SortByValue(std::vector<ValueEntry>& table) {
+void SortByValueAsWritten(std::vector<ValueEntry>& table) {
   // The shell sort counts its entries from 1: entry k is table[k - 1].
   const int64_t count = int64_t(table.size());
   int64_t gap = count;
@@ -28,6 +29,158 @@ void SortByValue(std::vector<ValueEntry>& table) {
         ValueEntry& b = table[size_t(i - 1 + gap)];
         if (a.value <= b.value) std::swap(a, b);
       }
+    }
+  }
+}
+
+// The procedure's passes, computed instead of run. The exchanges of one gap
+// stay inside the chain of entries a gap apart, so each chain is sorted on
+// its own; and for one chain the passes are insertions. Before the pass of
+// its entry k the entries before k are in order, largest first (by
+// induction; a value that is not a number breaks this, and a table holding
+// one is sorted as written). The pass carries entry k down over every entry
+// of no greater value, so it lands in front of the run of its equal values;
+// then the pass goes on over the larger values above, where it exchanges
+// only equal neighbours: the last entry of each run of equal values above is
+// carried to the front of its run. So each insertion of value x turns every
+// run of greater values present by one place, and nothing else moves.
+//
+// A run is followed as a ring with a front index: a turn moves the front
+// back by one, an insertion goes in at the front and becomes it. The turns
+// are counted, not made: those of run v between two of its insertions are
+// the insertions of smaller values meanwhile (a count over value ranks).
+// Each insertion notes its index in the ring; placing them from the last to
+// the first in the free places of the final ring gives the ring, read from
+// its front. O(m log m) for a chain of m entries, O(n log^2 n) for the sort.
+namespace {
+
+// Counts over places 0 .. n - 1: add to a place, the sum before a place, and
+// the place of the k-th counted one.
+class Counts {
+ public:
+  void Reset(size_t n, uint32_t value) {  // every place counts value
+    size_ = n;
+    tree_.assign(n + 1, 0);
+    for (size_t i = 1; i <= n; ++i) tree_[i] = value * uint32_t(i & (~i + 1));
+    for (step_ = 1; step_ * 2 <= n; step_ *= 2) {
+    }
+  }
+  void Add(size_t place, int32_t delta) {
+    for (size_t i = place + 1; i <= size_; i += i & (~i + 1)) tree_[i] += uint32_t(delta);
+  }
+  uint32_t Before(size_t place) const {
+    uint32_t sum = 0;
+    for (size_t i = place; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+    return sum;
+  }
+  size_t Find(uint32_t k) const {
+    size_t pos = 0;
+    for (size_t step = step_; step > 0; step /= 2) {
+      if (pos + step <= size_ && tree_[pos + step] < k) {
+        pos += step;
+        k -= tree_[pos];
+      }
+    }
+    return pos;
+  }
+
+ private:
+  std::vector<uint32_t> tree_;
+  size_t size_ = 0;
+  size_t step_ = 1;
+};
+
+// The work arrays of SortChain, kept from one chain to the next.
+struct ChainWork {
+  std::vector<ValueEntry> chain, sorted, ring;
+  std::vector<uint32_t> by_value, rank, at, run_start, run_fill, members;
+  std::vector<uint32_t> size, front, seen;  // per run: ring size, front, smaller insertions seen
+  Counts smaller, free_places;
+};
+
+// The passes of one gap over one chain (w.chain), in place.
+void SortChain(ChainWork& w) {
+  std::vector<ValueEntry>& chain = w.chain;
+  const size_t m = chain.size();
+  if (m < 2) return;
+  // Ranks of the values, smallest first; equal values share a rank.
+  w.by_value.resize(m);
+  for (size_t k = 0; k < m; ++k) w.by_value[k] = uint32_t(k);
+  std::sort(w.by_value.begin(), w.by_value.end(),
+            [&](uint32_t a, uint32_t b) { return chain[a].value < chain[b].value; });
+  w.rank.resize(m);
+  w.run_start.clear();
+  for (size_t k = 0; k < m; ++k) {
+    if (k == 0 || chain[w.by_value[k - 1]].value < chain[w.by_value[k]].value)
+      w.run_start.push_back(uint32_t(k));
+    w.rank[w.by_value[k]] = uint32_t(w.run_start.size() - 1);
+  }
+  const size_t runs = w.run_start.size();
+  w.run_start.push_back(uint32_t(m));
+
+  // The insertions in order: each one's index in its run's ring.
+  w.size.assign(runs, 0);
+  w.front.assign(runs, 0);
+  w.seen.assign(runs, 0);
+  w.at.resize(m);
+  w.smaller.Reset(runs, 0);
+  for (size_t k = 0; k < m; ++k) {
+    const uint32_t r = w.rank[k];
+    const uint32_t below = w.smaller.Before(r);
+    if (w.size[r] > 0) {
+      const uint32_t turns = (below - w.seen[r]) % w.size[r];
+      w.front[r] = (w.front[r] + w.size[r] - turns) % w.size[r];
+    }
+    w.seen[r] = below;
+    w.at[k] = w.front[r];
+    ++w.size[r];
+    w.smaller.Add(r, 1);
+  }
+
+  // Each run's members in the order they were inserted.
+  w.members.resize(m);
+  w.run_fill.assign(w.run_start.begin(), w.run_start.end() - 1);
+  for (size_t k = 0; k < m; ++k) w.members[w.run_fill[w.rank[k]]++] = uint32_t(k);
+
+  // The rings, largest value first, each read from its front.
+  w.ring.resize(m);
+  w.sorted.resize(m);
+  size_t out = 0;
+  for (size_t r = runs; r-- > 0;) {
+    const uint32_t first = w.run_start[r], c = w.run_start[r + 1] - first;
+    const uint32_t turns = (w.smaller.Before(r) - w.seen[r]) % c;
+    const uint32_t front = (w.front[r] + c - turns) % c;
+    w.free_places.Reset(c, 1);
+    for (uint32_t j = c; j-- > 0;) {
+      const uint32_t k = w.members[first + j];
+      const size_t place = w.free_places.Find(w.at[k] + 1);
+      w.free_places.Add(place, -1);
+      w.ring[place] = chain[k];
+    }
+    for (uint32_t j = 0; j < c; ++j) w.sorted[out++] = w.ring[(front + j) % c];
+  }
+  chain.swap(w.sorted);
+}
+
+}  // namespace
+
+void SortByValue(std::vector<ValueEntry>& table) {
+  for (const ValueEntry& e : table) {
+    if (e.value != e.value) {  // not a number: no order to compute the passes from
+      SortByValueAsWritten(table);
+      return;
+    }
+  }
+  const size_t count = table.size();
+  ChainWork w;
+  size_t gap = count;
+  while (gap > 1) {
+    gap /= 2;
+    for (size_t c = 0; c < gap; ++c) {
+      w.chain.clear();
+      for (size_t i = c; i < count; i += gap) w.chain.push_back(table[i]);
+      SortChain(w);
+      for (size_t i = c, k = 0; i < count; i += gap, ++k) table[i] = w.chain[k];
     }
   }
 }

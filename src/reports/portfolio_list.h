@@ -24,8 +24,13 @@ struct ValueEntry {
 // Largest value first by the list's shell sort: halving gaps, and for each
 // j the entries j, j - gap, ... exchanged with the one a gap above whenever
 // their value is less or equal, all the way down (no early stop). Equal
-// values end in the order this procedure gives, which the list keeps.
+// values end in the order this procedure gives, which the list keeps. The
+// result is computed in O(n log^2 n) rather than by the quadratic passes.
 void SortByValue(std::vector<ValueEntry>& table);
+
+// The same procedure run step by step, exchange by exchange: what a table
+// holding a value that is not a number is sorted with.
+void SortByValueAsWritten(std::vector<ValueEntry>& table);
 
 // Items 4 and 5 of the portfolio report menu.
 void PortfolioList(Program& p, ListForm form);

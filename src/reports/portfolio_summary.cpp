@@ -46,12 +46,12 @@ SummaryFigures Figures(const PortfolioTotals& t) {
   return f;
 }
 
-double PriceOnDate(Program& p, std::string_view date_key) {
+double PriceOnDate(Program& p, store::PackedDate date) {
+  const uint16_t key = date.OrderKey();
   store::StoreState& s = p.store;
   const store::StockRecord& stock = s.current_stock_record;
   double price = stock.latest_price;
-  if (console::DateKey(console::FormatDate(stock.latest_price_date)) <= date_key ||
-      stock.shares_owned == 0) {
+  if (stock.latest_price_date.OrderKey() <= key || stock.shares_owned == 0) {
     return price;
   }
   store::OpenLogFile(s);
@@ -60,8 +60,10 @@ double PriceOnDate(Program& p, std::string_view date_key) {
   store::LogBlockReader reader;
   store::StartLogBlocks(reader, s);
   for (int32_t n = last; n >= 1; --n) {
+    const uint8_t* bytes = store::PeekLogBlocked(reader, n);
+    if (bytes != nullptr && store::LogDateOf(bytes).OrderKey() < key) break;
     store::ReadLogBlocked(reader, n, log);
-    if (console::DateKey(console::FormatDate(log.date)) < date_key) break;
+    if (log.date.OrderKey() < key) break;
     if (log.price > 0) price = log.price;
   }
   return price;
@@ -194,8 +196,6 @@ bool AnyDate(Program& p, Summary& sum) {
     c.editor.field_col = 61;
     check = console::CheckDate(c, text);
   } while (!check.valid);
-  const std::string key = console::DateKey(check.normalized);
-
   console::ShowTaskNotice(c, console::kTaskInProcess);
   for (int32_t n = 1; n <= s.stock_count; ++n) {
     store::ReadStock(s, n, s.current_stock_record);
@@ -205,7 +205,7 @@ bool AnyDate(Program& p, Summary& sum) {
       ++sum.left_out;
       continue;
     }
-    AddSecurity(sum.totals, s.current_stock_record, PriceOnDate(p, key));
+    AddSecurity(sum.totals, s.current_stock_record, PriceOnDate(p, check.packed));
   }
   sum.date_text = check.normalized;
   sum.label = "VALUATION FOR " + check.normalized;

@@ -38,12 +38,11 @@ struct SummaryFigures {
 };
 SummaryFigures Figures(const PortfolioTotals& t);
 
-// The price the current stock record is valued at for a date given as a
-// "YYYYMMDD" key: its latest price, unless that is dated after the date and it has shares,
-// when its log file is read from the end back to the first log dated before
-// the date, and the earliest price above 0 on or after the date is taken.
-// Opens its log file when it reads it; reads no further than the file holds.
-double PriceOnDate(Program& p, std::string_view date_key);
+// The price the current stock record is valued at on a date: its latest price, unless that is dated
+// after the date and it has shares, when its log file is read from the end back to the first log
+// dated before the date, and the earliest price above 0 on or after the date is taken. Opens its
+// log file when it reads it; reads no further than the file holds.
+double PriceOnDate(Program& p, store::PackedDate date);
 
 // Menu choice 21: the portfolio report menu and the item chosen.
 void PortfolioReports(Program& p);

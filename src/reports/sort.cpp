@@ -37,7 +37,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <numeric>
 
 #include "console/keyboard.h"
@@ -83,16 +82,6 @@ class Fenwick {
   size_t step_ = 1;
 };
 
-// The first eight bytes of a key, big-endian, zero-padded: keys whose words
-// differ compare as their words do.
-uint64_t Word(const std::string& key) {
-  uint8_t b[8] = {};
-  std::memcpy(b, key.data(), std::min<size_t>(8, key.size()));
-  uint64_t w = 0;
-  for (uint8_t x : b) w = (w << 8) | x;
-  return w;
-}
-
 // For each final place, the index of the entry that the exchange sort puts
 // there.
 std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries) {
@@ -101,26 +90,33 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
   std::iota(result.begin(), result.end(), 0u);
   if (n < 2) return result;
 
-  // Ranks of the keys: equal keys, equal ranks; ranks compare as keys do.
-  std::vector<uint64_t> words(n);
-  bool short_keys = true;
-  for (size_t i = 0; i < n; ++i) {
-    words[i] = Word(entries[i].date_key);
-    short_keys = short_keys && entries[i].date_key.size() <= 8;
-  }
-  std::vector<uint32_t> by_key(n);
-  std::iota(by_key.begin(), by_key.end(), 0u);
-  auto less = [&](uint32_t a, uint32_t b) {
-    if (words[a] != words[b]) return words[a] < words[b];
-    if (short_keys) return entries[a].date_key.size() < entries[b].date_key.size();
-    return entries[a].date_key < entries[b].date_key;
-  };
-  std::sort(by_key.begin(), by_key.end(), less);
+  // Ranks of the keys (equal keys, equal ranks; ranks compare as keys do)
+  // and the first final place of each rank: a long list by one counting
+  // pass over the 16-bit keys, a short one (where clearing 65,536 counters
+  // would cost more than the list) by sorting its places by key.
   std::vector<uint32_t> rank(n);
   std::vector<uint32_t> group_start;  // the first final place (0-based) of each rank
-  for (size_t k = 0; k < n; ++k) {
-    if (k == 0 || less(by_key[k - 1], by_key[k])) group_start.push_back(uint32_t(k));
-    rank[by_key[k]] = uint32_t(group_start.size() - 1);
+  if (n >= 8192) {
+    std::vector<uint32_t> count(size_t(UINT16_MAX) + 1, 0);
+    for (const ReportEntry& e : entries) ++count[e.date.OrderKey()];
+    uint32_t place = 0;
+    for (uint32_t& c : count) {
+      if (c == 0) continue;
+      group_start.push_back(place);
+      place += c;
+      c = uint32_t(group_start.size() - 1);  // from here on: the key's rank
+    }
+    for (size_t i = 0; i < n; ++i) rank[i] = count[entries[i].date.OrderKey()];
+  } else {
+    std::vector<uint32_t> by_key(n);
+    std::iota(by_key.begin(), by_key.end(), 0u);
+    auto key = [&](uint32_t i) { return entries[i].date.OrderKey(); };
+    std::sort(by_key.begin(), by_key.end(),
+              [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    for (size_t k = 0; k < n; ++k) {
+      if (k == 0 || key(by_key[k - 1]) != key(by_key[k])) group_start.push_back(uint32_t(k));
+      rank[by_key[k]] = uint32_t(group_start.size() - 1);
+    }
   }
   const size_t groups = group_start.size();
   group_start.push_back(uint32_t(n));
@@ -145,14 +141,23 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
     if (g[i] > 0) last_after[g[i] - 1] = std::max(last_after[g[i] - 1], uint32_t(i + 1));
   }
   for (size_t t = max_g; t-- > 0;) last_after[t] = std::max(last_after[t], last_after[t + 1]);
-  // twin_up_to[j]: the last place i <= j (1-based) with K[i] = K[i - 1], 0 when none.
-  std::vector<uint32_t> twin_up_to(n + 1, 0);
-  for (size_t j = 2; j <= n; ++j)
-    twin_up_to[j] = rank[by_key[j - 1]] == rank[by_key[j - 2]] ? uint32_t(j) : twin_up_to[j - 1];
+  // twin_up_to(j): the last place i <= j (1-based) with K[i] = K[i - 1], 0
+  // when none; twin_before[r], the last such place before group r.
+  std::vector<uint32_t> twin_before(groups, 0);
+  for (size_t r = 1; r < groups; ++r)
+    twin_before[r] = group_start[r] - group_start[r - 1] >= 2 ? group_start[r] : twin_before[r - 1];
+  auto twin_up_to = [&](size_t j) -> uint32_t {
+    if (j < 2) return 0;
+    const size_t r = size_t(std::upper_bound(group_start.begin(),
+                                             group_start.begin() + long(groups), uint32_t(j - 1)) -
+                            group_start.begin()) -
+                     1;
+    return group_start[r] + 1 < j ? uint32_t(j) : twin_before[r];
+  };
   std::vector<uint32_t> limits;  // limits[t - 1]: the limit of pass t; falling
   for (size_t limit = n, t = 0;; ++t) {
     const uint32_t moving = t < max_g && last_after[t] > 0 ? last_after[t] - uint32_t(t) : 0;
-    const uint32_t j = std::max(moving, twin_up_to[std::min(limit, n)]);
+    const uint32_t j = std::max(moving, twin_up_to(std::min(limit, n)));
     if (j == 0) break;
     limits.push_back(uint32_t(limit));
     limit = j - 1;
@@ -170,8 +175,14 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
     for (uint32_t i : order) joining[next[rank[i]]++] = i;
   }
 
-  Fenwick free_places(n);
-  std::vector<uint32_t> queue(n), placed(n);
+  // The ranks and the joining order are done with: their room holds each
+  // group's queue and places.
+  uint32_t largest_group = 0;
+  for (size_t r = 0; r < groups; ++r)
+    largest_group = std::max(largest_group, group_start[r + 1] - group_start[r]);
+  Fenwick free_places(largest_group);
+  std::vector<uint32_t>& queue = order;
+  std::vector<uint32_t>& placed = rank;
   struct Join {
     uint32_t at;     // index in the queue's array before which the members go
     uint32_t first;  // their first index in `joining`
@@ -242,11 +253,27 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
 
 void SortByDateKey(std::vector<ReportEntry>& entries) {
   if (entries.size() < 2) return;
-  const std::vector<uint32_t> order = ExchangeSortOrder(entries);
-  std::vector<ReportEntry> sorted;
-  sorted.reserve(entries.size());
-  for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
-  entries.swap(sorted);
+  std::vector<uint32_t> order = ExchangeSortOrder(entries);
+  // Place k takes entry order[k]: each cycle of the permutation is followed
+  // once, with one entry held aside, and its places marked done in order
+  // (the top bit: a list holds fewer than 2^31 entries, 32,767 files of at
+  // most 32,767 logs).
+  constexpr uint32_t kDone = 0x80000000u;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (order[k] & kDone) continue;
+    const ReportEntry held = entries[k];
+    size_t j = k;
+    for (;;) {
+      const size_t from = order[j];
+      order[j] |= kDone;
+      if (from == k) {
+        entries[j] = held;
+        break;
+      }
+      entries[j] = entries[from];
+      j = from;
+    }
+  }
 }
 
 void SortReportEntries(Program& p) {

@@ -1,4 +1,4 @@
-// The sort of the report entry list by date key, in the order of the
+// The sort of the report entry list by date (the OrderKey of its PackedDate), in the order of the
 // exchange sort: passes from the first entry, each exchanging neighbours
 // whose keys are greater or equal (so equal keys move too) and each ending at
 // the previous pass's last exchange. Invariant: the result is exactly that
@@ -18,7 +18,7 @@ namespace reports {
 void SortByDateKey(std::vector<ReportEntry>& entries);
 
 // Shows "SORTING" (row 15, column 37, status colour) and sorts the report
-// entry list by date key.
+// entry list by date.
 void SortReportEntries(Program& p);
 
 }  // namespace reports

@@ -138,7 +138,7 @@ void FinishWorksheet(TaxWorksheet& w) {
   std::vector<ReportEntry> entries;
   entries.reserve(w.sales.size());
   for (size_t i = 0; i < w.sales.size(); ++i) {
-    entries.push_back({int32_t(i), 0, w.sales[i].date_key});
+    entries.push_back({int32_t(i), 0, w.sales[i].date});
   }
   SortByDateKey(entries);
   std::vector<WorksheetSale> sorted;

@@ -93,20 +93,6 @@ double Proceeds(const ListedLog& l) {
   return l.shares * l.price - double(l.commission) - double(l.other_costs);
 }
 
-// The "YYYYMMDD" date key of a log's date, as DateKey gives it for the
-// date's "MM/DD/YYYY" text (a damaged month or day keeps its number).
-std::string LogDateKey(store::PackedDate d) {
-  std::string key = "00000000";
-  auto put = [&](size_t pos, int n, int width) {
-    for (int i = width - 1; i >= 0; --i, n /= 10) key[pos + size_t(i)] = char('0' + n % 10);
-  };
-  const store::PackedDate::Calendar day = d.Unpack();
-  put(0, day.year, 4);
-  put(4, day.month, 2);
-  put(6, day.day, 2);
-  return key;
-}
-
 void Status(Program& p, std::string_view word) {
   Console& c = p.con;
   console::PrintIn(c, c.screen.colours.status, 15, 37, word);
@@ -128,16 +114,12 @@ void Collect(Program& p, Run& run) {
   store::StoreState& s = p.store;
   const ReportSelection& range = p.selection;
   const bool only_sales = run.item != kTransactionsByDateOrCompany;
-  auto counts = [&](const store::LogRecord& l, std::string& key) {
-    if (l.type < store::kBuy || l.type > store::kReduceBasis) return false;
-    key = LogDateKey(l.date);
-    return key >= range.range_start_key && key <= range.range_end_key;
+  // Both are decided on the type and date alone, before a log is decoded.
+  auto counts = [&](int16_t type, store::PackedDate date) {
+    return type >= store::kBuy && type <= store::kReduceBasis && InDateRange(range, date);
   };
-  auto listed = [&](const store::LogRecord& l) {
-    return run.item != kSummary && (!only_sales || IsSale(l.type));
-  };
+  auto listed = [&](int16_t type) { return run.item != kSummary && (!only_sales || IsSale(type)); };
 
-  std::string key;
   size_t count = 0;
   if (run.item != kSummary) {
     for (int32_t n = 1; n <= s.stock_count; ++n) {
@@ -146,8 +128,15 @@ void Collect(Program& p, Run& run) {
       store::LogBlockReader reader;
       store::StartLogBlocks(reader, s);
       for (int32_t k = 1; k <= logs; ++k) {
+        const uint8_t* bytes = store::PeekLogBlocked(reader, k);
+        if (bytes != nullptr) {
+          const int16_t type = store::LogTypeOf(bytes);
+          if (counts(type, store::LogDateOf(bytes)) && listed(type)) ++count;
+          continue;
+        }
         store::ReadLogBlocked(reader, k, s.current_log_record);
-        if (counts(s.current_log_record, key) && listed(s.current_log_record)) ++count;
+        const store::LogRecord& l = s.current_log_record;
+        if (counts(l.type, l.date) && listed(l.type)) ++count;
       }
     }
   }
@@ -170,9 +159,11 @@ void Collect(Program& p, Run& run) {
     store::LogBlockReader reader;
     store::StartLogBlocks(reader, s);
     for (int32_t k = 1; k <= logs; ++k) {
+      const uint8_t* bytes = store::PeekLogBlocked(reader, k);
+      if (bytes != nullptr && !counts(store::LogTypeOf(bytes), store::LogDateOf(bytes))) continue;
       store::ReadLogBlocked(reader, k, s.current_log_record);
       const store::LogRecord& l = s.current_log_record;
-      if (!counts(l, key)) continue;
+      if (!counts(l.type, l.date)) continue;
       t.count[size_t(l.type)] += 1;
       t.basis[size_t(l.type)] += l.basis;
       ListedLog line{l.shares,      l.price, l.basis, l.profit_or_dividend, l.commission,
@@ -183,8 +174,8 @@ void Collect(Program& p, Run& run) {
       }
       t.commission += l.commission;
       t.other_costs += l.other_costs;
-      if (!listed(l)) continue;
-      entries.push_back({n, k, key});
+      if (!listed(l.type)) continue;
+      entries.push_back({n, k, l.date});
       run.listed.push_back(line);
       run.listed_logs.push_back(k);
     }

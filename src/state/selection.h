@@ -19,7 +19,7 @@ namespace reports {
 struct ReportEntry {
   int32_t stock_number = 0;  // record number in the stock file
   int32_t log_number = 0;    // record number in that security's log file
-  std::string date_key;      // "YYYYMMDD" as DateKey gives it; sorted as text
+  store::PackedDate date;    // the log's date; sorted by its OrderKey
 };
 
 struct ReportSelection {
@@ -36,9 +36,22 @@ struct ReportSelection {
   std::string range_end_text;
   std::string range_start_key;
   std::string range_end_key;
+  // The same bounds in the order of PackedDate::OrderKey, one step wider at
+  // each end: -1 lies before every packed date and 65536 after every one (a
+  // bound outside the days 16 bits hold). A date is in the range when its
+  // key lies between them; the scans compare these numbers, not the texts.
+  // Before a range is chosen nothing is in it, as with the empty key texts.
+  int32_t range_start_order = 0;
+  int32_t range_end_order = -1;
 
   std::string date_entry_buffer;     // a typed date (or price) on its way to its check
   std::vector<ReportEntry> entries;  // the report entry list; its size is the entry count
 };
+
+// Whether d lies in the chosen range, both ends included.
+inline bool InDateRange(const ReportSelection& s, store::PackedDate d) {
+  const int32_t key = d.OrderKey();
+  return key >= s.range_start_order && key <= s.range_end_order;
+}
 
 }  // namespace reports

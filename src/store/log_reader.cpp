@@ -16,9 +16,13 @@ namespace {
 // Loads records from .. to (inclusive) of the open log file; false (and an
 // empty block) when the file does not hold them all.
 bool LoadBlock(LogBlockReader& r, int32_t from, int32_t to) {
-  r.block.resize(size_t(to - from + 1) * LogRecord::kSize);
+  const size_t bytes = size_t(to - from + 1) * LogRecord::kSize;
+  if (bytes > r.block_capacity) {
+    r.block.reset(new uint8_t[bytes]);  // not cleared: the read fills what is used
+    r.block_capacity = bytes;
+  }
   r.count = 0;
-  if (!ReadLogRun(*r.store, from, to - from + 1, r.block.data())) return false;
+  if (!ReadLogRun(*r.store, from, to - from + 1, r.block.get())) return false;
   r.first = from;
   r.count = to - from + 1;
   return true;
@@ -26,7 +30,7 @@ bool LoadBlock(LogBlockReader& r, int32_t from, int32_t to) {
 
 }  // namespace
 
-void ReadLogBlocked(LogBlockReader& r, int32_t n, LogRecord& out) {
+const uint8_t* PeekLogBlocked(LogBlockReader& r, int32_t n) {
   StoreState& s = *r.store;
   const bool in_block = r.count > 0 && n >= r.first && n < r.first + r.count;
   if (!in_block) {
@@ -39,12 +43,18 @@ void ReadLogBlocked(LogBlockReader& r, int32_t n, LogRecord& out) {
     int32_t to = backward ? n : std::min<int32_t>(s.log_count, n + b - 1);
     if (r.count == 0) from = std::max<int32_t>(1, std::min(from, to - b + 1));
     const bool loaded = n >= 1 && n <= s.log_count && LoadBlock(r, from, to);
-    if (!loaded) {
-      ReadLog(s, n, out);
-      return;
-    }
+    if (!loaded) return nullptr;
   }
-  Decode(r.block.data() + size_t(n - r.first) * LogRecord::kSize, out);
+  return r.block.get() + size_t(n - r.first) * LogRecord::kSize;
+}
+
+void ReadLogBlocked(LogBlockReader& r, int32_t n, LogRecord& out) {
+  const uint8_t* bytes = PeekLogBlocked(r, n);
+  if (bytes == nullptr) {
+    ReadLog(*r.store, n, out);
+    return;
+  }
+  Decode(bytes, out);
 }
 
 }  // namespace store

@@ -8,8 +8,9 @@
 // opening of one log file and is started again after OpenLogFile.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "store/records.h"
 #include "store/store.h"
@@ -21,7 +22,10 @@ inline constexpr int32_t kLogBlockRecords = 1024;
 
 struct LogBlockReader {
   StoreState* store = nullptr;
-  std::vector<uint8_t> block;
+  // Room for block_capacity bytes, grown as needed and never cleared: only
+  // the bytes of the records read are ever looked at.
+  std::unique_ptr<uint8_t[]> block;
+  size_t block_capacity = 0;
   int32_t first = 0;  // the record number of the block's first record
   int32_t count = 0;  // records in the block; 0: none
   int32_t block_records = kLogBlockRecords;
@@ -37,5 +41,12 @@ void StartLogBlocks(LogBlockReader& r, StoreState& s, int32_t block_records = kL
 // record number outside the file, or a block the file no longer holds whole,
 // is read with ReadLog itself (with its failure path).
 void ReadLogBlocked(LogBlockReader& r, int32_t n, LogRecord& out);
+
+// The encoded bytes of record n of the open log file, loading its block as
+// ReadLogBlocked does; nullptr when the block cannot hold it (a number
+// outside the file, a file shortened under the reader), where
+// ReadLogBlocked takes ReadLog's path. The bytes stay valid until the next
+// call on the reader.
+const uint8_t* PeekLogBlocked(LogBlockReader& r, int32_t n);
 
 }  // namespace store

@@ -172,4 +172,13 @@ void Decode(const uint8_t* in, StockRecord& r);
 void Encode(const LogRecord& r, uint8_t* out);
 void Decode(const uint8_t* in, LogRecord& r);
 
+// The date and type of an encoded log, read from its first four bytes
+// without decoding the rest: a scan looks at these before it decodes.
+inline PackedDate LogDateOf(const uint8_t* in) {
+  return PackedDate{uint16_t(in[0] | (unsigned(in[1]) << 8))};
+}
+inline int16_t LogTypeOf(const uint8_t* in) {
+  return int16_t(uint16_t(in[2] | (unsigned(in[3]) << 8)));
+}
+
 }  // namespace store

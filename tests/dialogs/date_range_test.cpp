@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/dates.h"
+#include "console/format.h"
 #include "console/screen.h"
 #include "program.h"
 #include "reports/report_menu.h"
@@ -510,6 +511,15 @@ TEST_F(DateRangeTest, TodayPastTheLastYearOfTheFile) {
       const bool by_key = key >= s.range_start_key && key <= s.range_end_key;
       const bool by_packed = packed >= s.range_start && packed <= s.range_end;
       EXPECT_EQ(by_key, by_packed) << text;
+    }
+    // The scans' test on the 16-bit order selects exactly the dates the keys
+    // select, for every code a log can hold, damaged ones included.
+    int differences = 0;
+    for (uint32_t v = 0; v <= 0xFFFF; ++v) {
+      const store::PackedDate d{uint16_t(v)};
+      const std::string key = console::DateKey(console::FormatDate(d));
+      const bool by_key = key >= s.range_start_key && key <= s.range_end_key;
+      if (InDateRange(s, d) != by_key && ++differences <= 3) ADD_FAILURE() << "code " << v;
     }
     // The last day: inside every range that reaches it by key. (A range
     // wholly after it packs to it as well; the reports select by the keys.)

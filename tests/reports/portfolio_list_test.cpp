@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,6 +66,93 @@ TEST(SortByValue, AnyTableComesOutLargestFirst) {
     }
     std::sort(order.begin(), order.end());
     for (size_t i = 0; i < order.size(); ++i) ASSERT_EQ(order[i], int32_t(i + 1));
+  }
+}
+
+// The procedure word for word, on entries 1 to the entry count (table[k - 1]).
+void ShellSortAsWritten(std::vector<ValueEntry>& table) {
+  const int64_t count = int64_t(table.size());
+  int64_t gap = count;
+  while (gap > 1) {
+    gap /= 2;
+    for (int64_t j = 1; j <= count - gap; ++j) {
+      for (int64_t i = j; i >= 1; i -= gap) {
+        if (table[size_t(i - 1)].value <= table[size_t(i - 1 + gap)].value)
+          std::swap(table[size_t(i - 1)], table[size_t(i - 1 + gap)]);
+      }
+    }
+  }
+}
+
+// True when SortByValue and the procedure put the same entries in the same
+// places (the values here are all distinct as bits or equal as bits, except
+// for 0 and -0, which the entry numbers tell apart).
+bool SameAsProcedure(const std::vector<double>& values) {
+  std::vector<ValueEntry> a, b;
+  for (size_t i = 0; i < values.size(); ++i) a.push_back({values[i], int32_t(i + 1)});
+  b = a;
+  SortByValue(a);
+  ShellSortAsWritten(b);
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].stock_number != b[i].stock_number) return false;
+  }
+  return true;
+}
+
+// Every table of 0 to 9 entries over 1 to 4 values.
+TEST(SortByValue, SameOrderAsTheProcedureOnEveryShortTable) {
+  const double values[] = {-1.5, 0, 7, 12.5};
+  long tables = 0, differences = 0;
+  for (int size = 0; size <= 9; ++size) {
+    std::vector<int> digits(size_t(size), 0);
+    for (;;) {
+      std::vector<double> v;
+      for (int d : digits) v.push_back(values[d]);
+      ++tables;
+      if (!SameAsProcedure(v) && ++differences <= 5) {
+        ADD_FAILURE() << ::testing::PrintToString(v);
+      }
+      int k = 0;
+      while (k < size && ++digits[size_t(k)] == 4) digits[size_t(k++)] = 0;
+      if (k == size) break;
+    }
+  }
+  EXPECT_EQ(tables, (1 + 4 + 16 + 64 + 256 + 1024 + 4096 + 16384 + 65536 + 262144));
+  EXPECT_EQ(differences, 0);
+}
+
+// Random tables up to 3,000 entries, from all values equal to all different,
+// in random, sorted and reversed order; 0 and -0 mixed (equal values); and
+// tables holding a value that is not a number or an infinity.
+TEST(SortByValue, SameOrderAsTheProcedureOnRandomTables) {
+  std::mt19937 rng(20261225);
+  auto pick = [&](int n) { return n <= 1 ? 0 : int(rng() % unsigned(n)); };
+  std::vector<int> sizes = {10, 11, 16, 17, 31, 32, 33, 100, 257, 1000, 2047, 3000};
+  for (int k = 0; k < 20; ++k) sizes.push_back(1 + pick(1500));
+  int shape = 0;
+  for (int size : sizes) {
+    for (int distinct : {1, 2, 3, 7, std::max(1, size / 10), size}) {
+      std::vector<double> v(static_cast<size_t>(size));
+      for (double& x : v) x = double(pick(distinct)) * 0.25 - 1.0;
+      switch (shape++ % 5) {
+        case 1:
+          std::sort(v.begin(), v.end());
+          break;
+        case 2:
+          std::sort(v.rbegin(), v.rend());
+          break;
+        case 3:  // zeros of both signs
+          for (double& x : v) x = pick(3) == 0 ? -0.0 : pick(2) == 0 ? 0.0 : x;
+          break;
+        case 4:  // values without an order
+          v[size_t(pick(size))] = std::numeric_limits<double>::quiet_NaN();
+          v[size_t(pick(size))] = std::numeric_limits<double>::infinity();
+          break;
+        default:
+          break;
+      }
+      ASSERT_TRUE(SameAsProcedure(v)) << "size " << size << ", " << distinct << " values";
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/dates.h"
 #include "store/store.h"
 #include "support/program_fixture.h"
 
@@ -62,31 +63,34 @@ TEST_F(PortfolioSummaryTest, PriceInForceOnADate) {
   r.latest_price_date = D(3, 10, 1998);
   r.number_of_logs = 4;
   struct Case {
-    const char* key;
+    const char* date;
     double shares;
     int16_t logs;
     double expected;
   } cases[] = {
-      {"19980301", 10, 4, 25.0},  // the 0 is skipped, the scan stops at 02/20
-      {"19980303", 10, 4, 30.0},  // 0 on 03/05 skipped, stop at 03/02
-      {"19980305", 10, 4, 30.0}, {"19980310", 10, 4, 30.0},  // the latest price's own date: no scan
-      {"19990101", 10, 4, 30.0},                             // after every price
-      {"19980220", 10, 4, 20.0}, {"19000102", 10, 4, 20.0},  // before every log: the earliest price
-      {"19980301", 0, 4, 30.0},                              // no shares: the latest price
-      {"19980301", 10, 9, 25.0},  // a record counting more logs than the file holds
-      {"19980301", 10, 1, 30.0},  // one counting fewer: only the last is read
+      {"03/01/1998", 10, 4, 25.0},  // the 0 is skipped, the scan stops at 02/20
+      {"03/03/1998", 10, 4, 30.0},  // 0 on 03/05 skipped, stop at 03/02
+      {"03/05/1998", 10, 4, 30.0},
+      {"03/10/1998", 10, 4, 30.0},  // the latest price's own date: no scan
+      {"01/01/1999", 10, 4, 30.0},  // after every price
+      {"02/20/1998", 10, 4, 20.0},
+      {"01/02/1900", 10, 4, 20.0},  // before every log: the earliest price
+      {"03/01/1998", 0, 4, 30.0},   // no shares: the latest price
+      {"03/01/1998", 10, 9, 25.0},  // a record counting more logs than the file holds
+      {"03/01/1998", 10, 1, 30.0},  // one counting fewer: only the last is read
   };
   for (const Case& c : cases) {
     r.shares_owned = c.shares;
     r.number_of_logs = c.logs;
     p->store.current_stock_record = r;
-    EXPECT_EQ(PriceOnDate(*p, c.key), c.expected) << c.key << " shares " << c.shares;
+    EXPECT_EQ(PriceOnDate(*p, console::CheckDate(c.date).packed), c.expected)
+        << c.date << " shares " << c.shares;
   }
   // No latest-price date: valued at the latest price without reading.
   r.latest_price_date = PackedDate{};
   r.latest_price = 7.0;
   p->store.current_stock_record = r;
-  EXPECT_EQ(PriceOnDate(*p, "19980301"), 7.0);
+  EXPECT_EQ(PriceOnDate(*p, D(3, 1, 1998)), 7.0);
 }
 
 // Prices on both sides of 01/01/2028, whose packed codes are lower than
@@ -102,10 +106,11 @@ TEST_F(PortfolioSummaryTest, PriceInForceOnADayAfter2027) {
   r.number_of_logs = 4;
   p->store.current_stock_record = r;
   const std::pair<const char*, double> cases[] = {
-      {"20270701", 22.0}, {"20271231", 22.0}, {"20280101", 25.0},
-      {"20300301", 25.0}, {"20300302", 30.0}, {"20721108", 30.0},
+      {"07/01/2027", 22.0}, {"12/31/2027", 22.0}, {"01/01/2028", 25.0},
+      {"03/01/2030", 25.0}, {"03/02/2030", 30.0}, {"11/08/2072", 30.0},
   };
-  for (const auto& [key, expected] : cases) EXPECT_EQ(PriceOnDate(*p, key), expected) << key;
+  for (const auto& [date, expected] : cases)
+    EXPECT_EQ(PriceOnDate(*p, console::CheckDate(date).packed), expected) << date;
 }
 
 TEST_F(PortfolioSummaryTest, GuardedFigures) {

@@ -35,7 +35,7 @@ void ReferenceExchangeSort(std::vector<ReportEntry>& list) {
   for (;;) {
     int last = 0;
     for (int i = 1; i <= limit - 1; ++i) {
-      if (list[size_t(i)].date_key >= list[size_t(i) + 1].date_key) {
+      if (list[size_t(i)].date.OrderKey() >= list[size_t(i) + 1].date.OrderKey()) {
         std::swap(list[size_t(i)], list[size_t(i) + 1]);
         last = i;
       }
@@ -45,11 +45,22 @@ void ReferenceExchangeSort(std::vector<ReportEntry>& list) {
   }
 }
 
-// Entries numbered by their place in the list (stock and log number alike).
+// Entries numbered by their place in the list (stock and log number alike),
+// dated so that their dates compare as the texts do: the distinct texts,
+// in text order, spread over the whole 16-bit order from its first key to
+// its last (a single text takes the last).
 std::vector<ReportEntry> Entries(const std::vector<std::string>& keys) {
+  std::vector<std::string> distinct = keys;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  const size_t d = distinct.size();
   std::vector<ReportEntry> entries;
-  for (size_t i = 0; i < keys.size(); ++i)
-    entries.push_back({int32_t(i + 1), int32_t(i + 1), keys[i]});
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const size_t r =
+        size_t(std::lower_bound(distinct.begin(), distinct.end(), keys[i]) - distinct.begin());
+    const uint16_t v = d == 1 ? 0xFFFF : uint16_t(r * 0xFFFF / (d - 1));
+    entries.push_back({int32_t(i + 1), int32_t(i + 1), store::PackedDate{v}});
+  }
   return entries;
 }
 
@@ -106,7 +117,7 @@ TEST(SortByDateKey, SameOrderAsTheExchangeSortOnRandomLists) {
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", y0 + pick(years), 1 + pick(12), 1 + pick(28));
     return std::string(buf);
   };
-  // Keys of different lengths, to show that the order is plain text order.
+  // Keys of different lengths: the dates keep their text order.
   const std::string odd_keys[] = {"", "1999", "19990101", "19990101  ", "20000101", "2"};
 
   for (int size : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 13, 17, 25, 40, 64, 100, 250, 600}) {
@@ -152,8 +163,7 @@ TEST(SortByDateKey, SameOrderAsTheExchangeSortOnRandomLists) {
       bool same = true;
       for (size_t i = 0; i < list.size(); ++i) {
         same = same && entries[i].stock_number == list[i].stock_number &&
-               entries[i].log_number == list[i].log_number &&
-               entries[i].date_key == list[i].date_key;
+               entries[i].log_number == list[i].log_number && entries[i].date == list[i].date;
       }
       ASSERT_TRUE(same) << "keys: " << Describe(keys);
     }
@@ -161,20 +171,24 @@ TEST(SortByDateKey, SameOrderAsTheExchangeSortOnRandomLists) {
 }
 
 // Sorts the keys both ways; true when the two agree entry for entry.
-bool SameAsExchangeSort(const std::vector<std::string>& keys) {
-  std::vector<ReportEntry> entries = Entries(keys);
+bool SameAsExchangeSort(const std::vector<ReportEntry>& collected) {
+  std::vector<ReportEntry> entries = collected;
   SortByDateKey(entries);
-  std::vector<ReportEntry> list = Entries(keys);
+  std::vector<ReportEntry> list = collected;
   list.insert(list.begin(), ReportEntry{});
   ReferenceExchangeSort(list);
   list.erase(list.begin());
   if (entries.size() != list.size()) return false;
   for (size_t i = 0; i < list.size(); ++i) {
     if (entries[i].stock_number != list[i].stock_number ||
-        entries[i].log_number != list[i].log_number || entries[i].date_key != list[i].date_key)
+        entries[i].log_number != list[i].log_number || entries[i].date != list[i].date)
       return false;
   }
   return true;
+}
+
+bool SameAsExchangeSort(const std::vector<std::string>& keys) {
+  return SameAsExchangeSort(Entries(keys));
 }
 
 // Keys as the reports make them from packed dates on both sides of 2028
@@ -199,12 +213,14 @@ TEST(SortByDateKey, DatesOnBothSidesOf2028InDateOrder) {
         keys.push_back(console::DateKey(console::FormatDate(dates.back())));
       }
       ASSERT_TRUE(SameAsExchangeSort(keys)) << "keys: " << Describe(keys);
-      std::vector<ReportEntry> entries = Entries(keys);
+      // The dates themselves, sorted by their order keys.
+      std::vector<ReportEntry> entries;
+      for (int i = 0; i < size; ++i) entries.push_back({i + 1, i + 1, dates[size_t(i)]});
       SortByDateKey(entries);
       for (size_t i = 1; i < entries.size(); ++i) {
-        ASSERT_LE(dates[size_t(entries[i - 1].stock_number - 1)],
-                  dates[size_t(entries[i].stock_number - 1)])
-            << entries[i - 1].date_key << " before " << entries[i].date_key;
+        ASSERT_LE(entries[i - 1].date, entries[i].date)
+            << keys[size_t(entries[i - 1].stock_number - 1)] << " before "
+            << keys[size_t(entries[i].stock_number - 1)];
       }
     }
   }
@@ -304,6 +320,33 @@ TEST_P(SortShapes, SameOrderAsTheExchangeSort) {
 
 INSTANTIATE_TEST_SUITE_P(SortByDateKey, SortShapes,
                          testing::Range(int(kRandom), int(kCollected) + 1));
+
+// Lists long enough for the counting pass over the 16-bit keys, on dates
+// whose keys lie next to each other and reach both ends of the 16 bits:
+// collected stock by stock over a few dates, random over many, and all
+// different in descending runs.
+TEST(SortByDateKey, SameOrderAsTheProcedureOnLongLists) {
+  std::mt19937 rng(20261225);
+  auto list = [](const std::vector<unsigned>& keys) {
+    std::vector<ReportEntry> entries;
+    for (size_t i = 0; i < keys.size(); ++i)
+      entries.push_back(
+          {int32_t(i + 1), int32_t(i + 1), store::PackedDate::FromOrderKey(uint16_t(keys[i]))});
+    return entries;
+  };
+  for (unsigned distinct : {7u, 3000u, 65536u}) {
+    std::vector<unsigned> v(8500);
+    for (unsigned& x : v) x = (distinct == 7u ? 65529u : 0u) + rng() % distinct;
+    if (distinct == 7u) {  // stock by stock, each in date order
+      for (size_t at = 0; at < v.size(); at += 500)
+        std::sort(v.begin() + long(at), v.begin() + long(std::min(v.size(), at + 500)));
+    }
+    EXPECT_TRUE(SameAsExchangeSort(list(v))) << distinct << " values";
+  }
+  std::vector<unsigned> v;
+  for (unsigned i = 0; i < 8300; ++i) v.push_back((i / 100) * 100 + 99 - i % 100);
+  EXPECT_TRUE(SameAsExchangeSort(list(v)));
+}
 
 class SortReportEntriesTest : public testing_support::ProgramTest {};
 
