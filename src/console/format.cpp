@@ -9,32 +9,6 @@
 namespace console {
 namespace {
 
-struct Picture {
-  int width = 0;  // every "$", "#", "," and "." before the suffix
-  int decimals = 0;
-  bool dollar = false;  // leading "$$": a "$" floats in front of the digits
-  bool commas = false;  // a "," in the integer part groups digits by three
-  char suffix = 0;      // the character after "_", 0 when there is none
-};
-
-Picture ParsePicture(std::string_view picture) {
-  Picture p;
-  p.dollar = picture.substr(0, 2) == "$$";
-  bool after_point = false;
-  for (size_t i = 0; i < picture.size(); ++i) {
-    char c = picture[i];
-    if (c == '_') {
-      if (i + 1 < picture.size()) p.suffix = picture[i + 1];
-      break;
-    }
-    if (c == '$' || c == '#' || c == ',' || c == '.') ++p.width;
-    if (c == '.') after_point = true;
-    if (c == '#' && after_point) ++p.decimals;
-    if (c == ',' && !after_point) p.commas = true;
-  }
-  return p;
-}
-
 // Writes v (not negative) rounded to `decimals` as "ddd.dd" into buf (room
 // for 40 characters) and returns the length, or -1 when v * 10^decimals is
 // 2^52 or more. The product p = v * 10^d is rounded by the multiplication,
@@ -113,19 +87,18 @@ std::string PrintRounded(double v, int decimals) {
 
 }  // namespace
 
-std::string FormatPicture(std::string_view picture, double x) {
-  const Picture p = ParsePicture(picture);
+
+void AppendPicture(std::string& out, const Picture& p, double x, bool trimmed) {
   const size_t suffix_len = p.suffix ? 1 : 0;
 
   // NaN and infinities come only from damaged files: a "?" in the field.
-  auto unknown = [&] {
-    size_t w = p.width > 1 ? size_t(p.width) : 1;
-    std::string out(w + suffix_len, ' ');
-    out[w - 1] = '?';
-    if (p.suffix) out[w] = p.suffix;
-    return out;
-  };
-  if (!std::isfinite(x)) return unknown();
+  if (!std::isfinite(x)) {
+    const size_t w = p.width > 1 ? size_t(p.width) : 1;
+    out.append(trimmed ? 0 : w - 1, ' ');
+    out.push_back('?');
+    if (p.suffix) out.push_back(p.suffix);
+    return;
+  }
 
   // The magnitude rounded to the decimals: in integer arithmetic for every
   // amount the program meets, by printf beyond (huge values, many decimals).
@@ -151,11 +124,12 @@ std::string FormatPicture(std::string_view picture, double x) {
   const size_t len = size_t(minus ? 1 : 0) + size_t(p.dollar ? 1 : 0) + int_len + commas +
                      (p.decimals > 0 ? size_t(p.decimals) + 1 : 0);
   const bool overflow = len > size_t(p.width);
-  const size_t field = overflow ? len + 1 : size_t(p.width);
-
-  std::string out(field + suffix_len, ' ');
-  char* o = out.data() + (field - len);
-  if (overflow) out[0] = '%';
+  // Blanks in front of the number; an overflow has none, only its "%".
+  const size_t blanks = overflow || trimmed ? 0 : size_t(p.width) - len;
+  const size_t start = out.size();
+  out.resize(start + blanks + (overflow ? 1 : 0) + len + suffix_len, ' ');
+  char* o = out.data() + start + blanks;
+  if (overflow) *o++ = '%';
   if (minus) *o++ = '-';
   if (p.dollar) *o++ = '$';
   for (size_t i = 0; i < int_len; ++i) {
@@ -164,25 +138,34 @@ std::string FormatPicture(std::string_view picture, double x) {
   }
   for (size_t i = int_len; i < size_t(n); ++i) *o++ = digits[i];  // "." and decimals
   if (p.suffix) *o = p.suffix;
+}
+
+std::string FormatPicture(std::string_view picture, double x) {
+  std::string out;
+  AppendPicture(out, Picture::Compile(picture), x);
   return out;
 }
 
 std::string FormatNumber(std::string_view picture, double x) {
-  std::string s = FormatPicture(picture, x);
-  size_t first = s.find_first_not_of(' ');
-  s.erase(0, first == std::string::npos ? s.size() : first);
-  return s;
+  std::string out;
+  AppendPicture(out, Picture::Compile(picture), x, true);
+  return out;
 }
 
 std::string FitPicture(std::string_view picture, double x, size_t room, bool trimmed) {
-  std::string text = trimmed ? FormatNumber(picture, x) : FormatPicture(picture, x);
+  const Picture p = Picture::Compile(picture);
+  std::string text;
+  AppendPicture(text, p, x, trimmed);
   if (text.size() <= room) return text;
-  const size_t point = picture.find('.');
-  if (point != std::string_view::npos) {
-    std::string whole(picture.substr(0, point));
-    const size_t suffix = picture.find('_', point);
-    if (suffix != std::string_view::npos) whole += picture.substr(suffix);
-    text = FormatNumber(whole, x);
+  if (p.has_point) {
+    Picture whole = p;
+    whole.width = p.whole_width;
+    whole.decimals = 0;
+    whole.dollar = p.whole_dollar;
+    whole.commas = p.whole_commas;
+    whole.suffix = p.whole_suffix;
+    text.clear();
+    AppendPicture(text, whole, x, true);
     if (text.size() <= room) return text;
   }
   return std::string(room, '%');
@@ -192,15 +175,21 @@ std::string IntegerText(long long n) {
   return n < 0 ? std::to_string(n) : " " + std::to_string(n);
 }
 
-std::string FormatDate(store::PackedDate d) {
-  std::string out = "00/00/0000";
+void FormatDateTo(store::PackedDate d, char* out) {
   auto put = [&](size_t pos, int n, int width) {
     for (int i = width - 1; i >= 0; --i, n /= 10) out[pos + size_t(i)] = char('0' + n % 10);
   };
   const store::PackedDate::Calendar day = d.Unpack();
   put(0, day.month, 2);
+  out[2] = '/';
   put(3, day.day, 2);
+  out[5] = '/';
   put(6, day.year, 4);
+}
+
+std::string FormatDate(store::PackedDate d) {
+  std::string out(10, '0');
+  FormatDateTo(d, out.data());
   return out;
 }
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/format.h"
 #include "host/host.h"
+#include "store/records.h"
 #include "program.h"
 
 namespace reports {
@@ -41,16 +43,21 @@ class ReportWriter {
   ReportWriter& At(int column);
   ReportWriter& Text(std::string_view text);
   ReportWriter& Text(int column, std::string_view text) { return At(column).Text(text); }
-  // A number in its picture at the picture's full width, right-aligned.
-  ReportWriter& Number(std::string_view picture, double x);
-  ReportWriter& Number(int column, std::string_view picture, double x) {
+  // A number in its picture at the picture's full width, right-aligned. The
+  // picture is compiled where it is written (console::Picture) and the text
+  // is formatted straight into the channel.
+  ReportWriter& Number(const console::Picture& picture, double x);
+  ReportWriter& Number(int column, const console::Picture& picture, double x) {
     return At(column).Number(picture, x);
   }
   // A number through FormatNumber: its picture without the leading blanks.
-  ReportWriter& FormatNumber(std::string_view picture, double x);
-  ReportWriter& FormatNumber(int column, std::string_view picture, double x) {
+  ReportWriter& FormatNumber(const console::Picture& picture, double x);
+  ReportWriter& FormatNumber(int column, const console::Picture& picture, double x) {
     return At(column).FormatNumber(picture, x);
   }
+  // A date as "MM/DD/YYYY" (console::FormatDate).
+  ReportWriter& Date(store::PackedDate d);
+  ReportWriter& Date(int column, store::PackedDate d) { return At(column).Date(d); }
   // An integer without a picture: one blank, then its digits.
   ReportWriter& Integer(long long n);
   ReportWriter& Integer(int column, long long n) { return At(column).Integer(n); }
@@ -83,6 +90,8 @@ class ReportWriter {
 
  private:
   void Emit(std::string_view text);  // characters that take columns
+  void EmitRepeated(char ch, size_t count);
+  void EmitNumber(const console::Picture& picture, double x, bool trimmed);
   void Raw(std::string_view bytes);  // printer commands, no column
   void FlushIfLarge();
   void Fail(const std::string& reason);
