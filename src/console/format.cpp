@@ -87,7 +87,6 @@ std::string PrintRounded(double v, int decimals) {
 
 }  // namespace
 
-
 void AppendPicture(std::string& out, const Picture& p, double x, bool trimmed) {
   const size_t suffix_len = p.suffix ? 1 : 0;
 

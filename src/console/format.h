@@ -106,9 +106,9 @@ constexpr Picture Picture::Compile(std::string_view text) {
   if (point != std::string_view::npos) {
     p.has_point = true;
     const size_t underscore = text.find('_', point);
-    const Fields w = parse(text.substr(0, point), underscore == std::string_view::npos
-                                                      ? std::string_view()
-                                                      : text.substr(underscore));
+    const Fields w =
+        parse(text.substr(0, point),
+              underscore == std::string_view::npos ? std::string_view() : text.substr(underscore));
     p.whole_width = w.width;
     p.whole_dollar = w.dollar;
     p.whole_commas = w.commas;

@@ -59,7 +59,7 @@ int ReportWriter::Column() const {
 
 void ReportWriter::Emit(std::string_view text) {
   if (ch_.failed) return;
-  if (ch_.position + text.size() <= size_t(kReportLineWidth) + 1) {  // within the line
+  if (size_t(ch_.position) + text.size() <= size_t(kReportLineWidth) + 1) {  // within the line
     ch_.pending.append(text);
     ch_.position += int(text.size());
     FlushIfLarge();
@@ -81,7 +81,7 @@ void ReportWriter::Emit(std::string_view text) {
 
 void ReportWriter::EmitRepeated(char ch, size_t count) {
   if (ch_.failed || count == 0) return;
-  if (ch_.position + count <= size_t(kReportLineWidth) + 1) {
+  if (size_t(ch_.position) + count <= size_t(kReportLineWidth) + 1) {
     ch_.pending.append(count, ch);
     ch_.position += int(count);
     FlushIfLarge();
@@ -98,7 +98,7 @@ void ReportWriter::EmitNumber(const console::Picture& picture, double x, bool tr
   const size_t start = out.size();
   console::AppendPicture(out, picture, x, trimmed);
   const size_t n = out.size() - start;
-  if (ch_.position + n <= size_t(kReportLineWidth) + 1) {
+  if (size_t(ch_.position) + n <= size_t(kReportLineWidth) + 1) {
     ch_.position += int(n);
     FlushIfLarge();
     return;

@@ -12,8 +12,8 @@
 
 #include "console/format.h"
 #include "host/host.h"
-#include "store/records.h"
 #include "program.h"
+#include "store/records.h"
 
 namespace reports {
 

@@ -224,7 +224,7 @@ class Listing {
       w_.Text(29, p_.tables.type_names[size_t(l.type)]);
     else
       w_.Text(29, store::SaleTermWord(l.category)).Text(" TERM");
-    w_.Text(44, console::FormatDate(l.date));
+    w_.Date(44, l.date);
     if (l.shares != 0) w_.Number(55, kQuantity, l.shares);
     if (l.price > 0 || (l.price == 0 && IsSale(l.type))) w_.Number(69, kQuantity, l.price);
     if (l.basis != 0) w_.Number(85, kAmount, l.basis);
