@@ -1,8 +1,10 @@
 #include "console/format.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -10,13 +12,13 @@ namespace console {
 namespace {
 
 // Writes v (not negative) rounded to `decimals` as "ddd.dd" into buf (room
-// for 40 characters) and returns the length, or -1 when v * 10^decimals is
-// 2^52 or more. The product p = v * 10^d is rounded by the multiplication,
-// but every half k + 0.5 below 2^52 is itself a double, so p lies on the same
-// side of it as the exact product, and lands on it only when the exact
-// product is k + 0.5 (a tie) or is decided by the rounding error, which fma
-// gives exactly.
-int RoundToDigits(double v, int decimals, char* buf) {
+// for 40 characters), sets zero when it rounds to 0, and returns the length,
+// or -1 when v * 10^decimals is 2^52 or more. The product p = v * 10^d is
+// rounded by the multiplication, but every half k + 0.5 below 2^52 is itself
+// a double, so p lies on the same side of it as the exact product, and lands
+// on it only when the exact product is k + 0.5 (a tie) or is decided by the
+// rounding error, which fma gives exactly.
+int RoundToDigits(double v, int decimals, char* buf, bool& zero) {
   static constexpr double kScale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (decimals >= int(std::size(kScale))) return -1;
@@ -28,19 +30,40 @@ int RoundToDigits(double v, int decimals, char* buf) {
   // Above the half, just past it, or exactly on it: a tie goes away from zero.
   if (frac > 0.5 || (frac == 0.5 && std::fma(v, scale, -product) >= 0)) ++units;
 
-  uint64_t divisor = uint64_t(scale);
-  uint64_t whole = units / divisor, part = units % divisor;
+  zero = units == 0;
+
+  // The digits of units from the right, two at a time, with zeros in front
+  // up to one whole digit and the decimals; then the point put in.
+  static constexpr auto kPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+      t[size_t(2 * i)] = char('0' + i / 10);
+      t[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return t;
+  }();
   char tmp[24];
-  int len = 0;
-  do {
-    tmp[len++] = char('0' + whole % 10);
-    whole /= 10;
-  } while (whole > 0);
-  int n = 0;
-  while (len > 0) buf[n++] = tmp[--len];
+  char* const end = tmp + sizeof tmp;
+  char* b = end;
+  uint64_t u = units;
+  while (u >= 100) {
+    b -= 2;
+    std::memcpy(b, kPairs.data() + 2 * (u % 100), 2);
+    u /= 100;
+  }
+  if (u >= 10) {
+    b -= 2;
+    std::memcpy(b, kPairs.data() + 2 * u, 2);
+  } else {
+    *--b = char('0' + u);
+  }
+  while (end - b < decimals + 1) *--b = '0';
+  const size_t whole_digits = size_t(end - b) - size_t(decimals);
+  std::memcpy(buf, b, whole_digits);
+  int n = int(whole_digits);
   if (decimals > 0) {
     buf[n++] = '.';
-    for (int i = decimals - 1; i >= 0; --i, part /= 10) buf[n + i] = char('0' + part % 10);
+    std::memcpy(buf + n, b + whole_digits, size_t(decimals));
     n += decimals;
   }
   return n;
@@ -105,18 +128,18 @@ void AppendPicture(std::string& out, const Picture& p, double x, bool trimmed) {
   char stack_buf[64];
   std::string heap_buf;
   const char* digits = stack_buf;
-  int n = RoundToDigits(v, p.decimals, stack_buf);
+  bool all_zero = true;
+  int n = RoundToDigits(v, p.decimals, stack_buf, all_zero);
   if (n < 0) {
     heap_buf = PrintRounded(v, p.decimals);
     digits = heap_buf.data();
     n = int(heap_buf.size());
+    for (int i = 0; i < n && all_zero; ++i) {
+      if (digits[i] >= '1' && digits[i] <= '9') all_zero = false;
+    }
   }
 
   const size_t int_len = p.decimals > 0 ? size_t(n) - size_t(p.decimals) - 1 : size_t(n);
-  bool all_zero = true;
-  for (int i = 0; i < n && all_zero; ++i) {
-    if (digits[i] >= '1' && digits[i] <= '9') all_zero = false;
-  }
   const bool minus = std::signbit(x) && !all_zero;
 
   const size_t commas = p.commas && int_len > 0 ? (int_len - 1) / 3 : 0;
