@@ -11,62 +11,32 @@
 namespace console {
 namespace {
 
-// Writes v (not negative) rounded to `decimals` as "ddd.dd" into buf (room
-// for 40 characters), sets zero when it rounds to 0, and returns the length,
-// or -1 when v * 10^decimals is 2^52 or more. The product p = v * 10^d is
-// rounded by the multiplication, but every half k + 0.5 below 2^52 is itself
-// a double, so p lies on the same side of it as the exact product, and lands
-// on it only when the exact product is k + 0.5 (a tie) or is decided by the
-// rounding error, which fma gives exactly.
-int RoundToDigits(double v, int decimals, char* buf, bool& zero) {
-  static constexpr double kScale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (decimals >= int(std::size(kScale))) return -1;
-  const double scale = kScale[decimals];
+constexpr auto kPowersOfTen = [] {
+  std::array<uint64_t, 16> t{};
+  uint64_t power = 1;
+  for (uint64_t& e : t) {
+    e = power;
+    power *= 10;
+  }
+  return t;
+}();
+
+// v (not negative) rounded to `decimals` as a whole number of units of
+// 10^-decimals; false when that is 2^52 or more (or the decimals are too
+// many), left to printf. The product p = v * 10^d is rounded by the
+// multiplication, but every half k + 0.5 below 2^52 is itself a double, so p
+// lies on the same side of it as the exact product, and lands on it only when
+// the exact product is k + 0.5 (a tie) or is decided by the rounding error,
+// which fma gives exactly; a tie goes away from zero.
+bool RoundUnits(double v, int decimals, uint64_t& units) {
+  if (decimals < 0 || decimals >= int(kPowersOfTen.size())) return false;
+  const double scale = double(kPowersOfTen[size_t(decimals)]);
   const double product = v * scale;
-  if (!(product < 4503599627370496.0)) return -1;
-  uint64_t units = uint64_t(product);  // product >= 0: truncation is floor
+  if (!(product < 4503599627370496.0)) return false;
+  units = uint64_t(product);  // product >= 0: truncation is floor
   const double frac = product - double(units);
-  // Above the half, just past it, or exactly on it: a tie goes away from zero.
   if (frac > 0.5 || (frac == 0.5 && std::fma(v, scale, -product) >= 0)) ++units;
-
-  zero = units == 0;
-
-  // The digits of units from the right, two at a time, with zeros in front
-  // up to one whole digit and the decimals; then the point put in.
-  static constexpr auto kPairs = [] {
-    std::array<char, 200> t{};
-    for (int i = 0; i < 100; ++i) {
-      t[size_t(2 * i)] = char('0' + i / 10);
-      t[size_t(2 * i + 1)] = char('0' + i % 10);
-    }
-    return t;
-  }();
-  char tmp[24];
-  char* const end = tmp + sizeof tmp;
-  char* b = end;
-  uint64_t u = units;
-  while (u >= 100) {
-    b -= 2;
-    std::memcpy(b, kPairs.data() + 2 * (u % 100), 2);
-    u /= 100;
-  }
-  if (u >= 10) {
-    b -= 2;
-    std::memcpy(b, kPairs.data() + 2 * u, 2);
-  } else {
-    *--b = char('0' + u);
-  }
-  while (end - b < decimals + 1) *--b = '0';
-  const size_t whole_digits = size_t(end - b) - size_t(decimals);
-  std::memcpy(buf, b, whole_digits);
-  int n = int(whole_digits);
-  if (decimals > 0) {
-    buf[n++] = '.';
-    std::memcpy(buf + n, b + whole_digits, size_t(decimals));
-    n += decimals;
-  }
-  return n;
+  return true;
 }
 
 // True when v (not negative) lies exactly half-way between two multiples of
@@ -123,20 +93,47 @@ void AppendPicture(std::string& out, const Picture& p, double x, bool trimmed) {
   }
 
   // The magnitude rounded to the decimals: in integer arithmetic for every
-  // amount the program meets, by printf beyond (huge values, many decimals).
+  // amount the program meets, written from its last character back to its
+  // first straight into out.
   const double v = std::fabs(x);
-  char stack_buf[64];
-  std::string heap_buf;
-  const char* digits = stack_buf;
-  bool all_zero = true;
-  int n = RoundToDigits(v, p.decimals, stack_buf, all_zero);
-  if (n < 0) {
-    heap_buf = PrintRounded(v, p.decimals);
-    digits = heap_buf.data();
-    n = int(heap_buf.size());
-    for (int i = 0; i < n && all_zero; ++i) {
-      if (digits[i] >= '1' && digits[i] <= '9') all_zero = false;
+  uint64_t units = 0;
+  if (RoundUnits(v, p.decimals, units)) {
+    const size_t decimals = size_t(p.decimals);
+    size_t int_len = 1;  // digits of the whole units, at least one
+    for (uint64_t w = units / kPowersOfTen[decimals]; w >= 10; w /= 10) ++int_len;
+    const bool minus = std::signbit(x) && units != 0;
+    const size_t commas = p.commas ? (int_len - 1) / 3 : 0;
+    const size_t len = size_t(minus ? 1 : 0) + size_t(p.dollar ? 1 : 0) + int_len + commas +
+                       (decimals > 0 ? decimals + 1 : 0);
+    const bool overflow = len > size_t(p.width);
+    const size_t blanks = overflow || trimmed ? 0 : size_t(p.width) - len;
+    const size_t total = blanks + (overflow ? 1 : 0) + len + suffix_len;
+    const size_t start = out.size();
+    out.resize(start + total, ' ');
+    char* o = out.data() + start + total;
+    if (p.suffix) *--o = p.suffix;
+    uint64_t u = units;
+    if (decimals > 0) {
+      for (size_t i = 0; i < decimals; ++i, u /= 10) *--o = char('0' + u % 10);
+      *--o = '.';
     }
+    for (size_t i = 0; i < int_len; ++i, u /= 10) {
+      if (commas > 0 && i > 0 && i % 3 == 0) *--o = ',';
+      *--o = char('0' + u % 10);
+    }
+    if (p.dollar) *--o = '$';
+    if (minus) *--o = '-';
+    if (overflow) *--o = '%';
+    return;
+  }
+
+  // Beyond (huge values, many decimals): the digits by printf.
+  const std::string rounded = PrintRounded(v, p.decimals);
+  const char* digits = rounded.data();
+  const int n = int(rounded.size());
+  bool all_zero = true;
+  for (int i = 0; i < n && all_zero; ++i) {
+    if (digits[i] >= '1' && digits[i] <= '9') all_zero = false;
   }
 
   const size_t int_len = p.decimals > 0 ? size_t(n) - size_t(p.decimals) - 1 : size_t(n);
