@@ -12,12 +12,6 @@
 #include "dialogs/report_output.h"
 
 namespace reports {
-namespace {
-
-constexpr size_t kFlushSize = 64 * 1024;
-
-}  // namespace
-
 ReportWriter::ReportWriter(Program& p) : p_(p), ch_(p.report.channel) {
   const bool outermost = ch_.writers == 0;
   ++ch_.writers;
@@ -57,14 +51,8 @@ int ReportWriter::Column() const {
   return ch_.position;
 }
 
-void ReportWriter::Emit(std::string_view text) {
+void ReportWriter::EmitLong(std::string_view text) {
   if (ch_.failed) return;
-  if (size_t(ch_.position) + text.size() <= size_t(kReportLineWidth) + 1) {  // within the line
-    ch_.pending.append(text);
-    ch_.position += int(text.size());
-    FlushIfLarge();
-    return;
-  }
   while (!text.empty()) {
     if (ch_.position > kReportLineWidth) {  // the line goes on on the next
       ch_.pending += "\r\n";
@@ -77,17 +65,6 @@ void ReportWriter::Emit(std::string_view text) {
     text.remove_prefix(take);
   }
   FlushIfLarge();
-}
-
-void ReportWriter::EmitRepeated(char ch, size_t count) {
-  if (ch_.failed || count == 0) return;
-  if (size_t(ch_.position) + count <= size_t(kReportLineWidth) + 1) {
-    ch_.pending.append(count, ch);
-    ch_.position += int(count);
-    FlushIfLarge();
-    return;
-  }
-  Emit(std::string(count, ch));
 }
 
 // The number is formatted at the end of the waiting output; one that would

@@ -34,6 +34,9 @@ namespace reports {
 // printer takes the output of the outermost writer as one print job.
 class ReportWriter {
  public:
+  // The waiting output is handed on when it reaches this size.
+  static constexpr size_t kFlushSize = 64 * 1024;
+
   explicit ReportWriter(Program& p);
   ~ReportWriter();  // Finish()
   ReportWriter(const ReportWriter&) = delete;
@@ -89,8 +92,31 @@ class ReportWriter {
   bool Finish();
 
  private:
-  void Emit(std::string_view text);  // characters that take columns
-  void EmitRepeated(char ch, size_t count);
+  // Characters that take columns. Text that stays within the line and
+  // leaves the waiting output under the flush size is appended here; the
+  // rest (a line end to make, a flush to do, a failed report) goes the long
+  // way.
+  void Emit(std::string_view text) {
+    if (Fits(text.size())) {
+      ch_.pending.append(text);
+      ch_.position += int(text.size());
+    } else {
+      EmitLong(text);
+    }
+  }
+  void EmitRepeated(char ch, size_t count) {
+    if (Fits(count)) {
+      ch_.pending.append(count, ch);
+      ch_.position += int(count);
+    } else if (count > 0) {
+      EmitLong(std::string(count, ch));
+    }
+  }
+  bool Fits(size_t n) const {
+    return !ch_.failed && size_t(ch_.position) + n <= size_t(kReportLineWidth) + 1 &&
+           ch_.pending.size() + n < kFlushSize;
+  }
+  void EmitLong(std::string_view text);
   void EmitNumber(const console::Picture& picture, double x, bool trimmed);
   void Raw(std::string_view bytes);  // printer commands, no column
   void FlushIfLarge();
