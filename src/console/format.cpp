@@ -1,6 +1,7 @@
 #include "console/format.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -172,7 +173,10 @@ std::string FormatNumber(std::string_view picture, double x) {
 }
 
 std::string FitPicture(std::string_view picture, double x, size_t room, bool trimmed) {
-  const Picture p = Picture::Compile(picture);
+  return FitNumber(Picture::Compile(picture), x, room, trimmed);
+}
+
+std::string FitNumber(const Picture& p, double x, size_t room, bool trimmed) {
   std::string text;
   AppendPicture(text, p, x, trimmed);
   if (text.size() <= room) return text;
@@ -191,7 +195,10 @@ std::string FitPicture(std::string_view picture, double x, size_t room, bool tri
 }
 
 std::string IntegerText(long long n) {
-  return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+  char text[24] = {' '};
+  char* const from = n < 0 ? text : text + 1;
+  const char* const end = std::to_chars(from, text + sizeof text, n).ptr;
+  return std::string(text, size_t(end - text));
 }
 
 void FormatDateTo(store::PackedDate d, char* out) {

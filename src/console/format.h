@@ -57,6 +57,8 @@ std::string FormatNumber(std::string_view picture, double x);
 // digits without the decimals), and one that still does not fit becomes "%"
 // marks over the room.
 std::string FitPicture(std::string_view picture, double x, size_t room, bool trimmed = false);
+// FitPicture with the picture compiled already.
+std::string FitNumber(const Picture& picture, double x, size_t room, bool trimmed = false);
 
 // An integer as the screens write it without a picture: a blank in front of
 // a number that is not negative, the minus sign in that place otherwise.
