@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace store {
@@ -26,6 +27,10 @@ struct PendingFile {
 struct ActionState {
   int depth = 0;  // BeginAction calls not yet matched by CommitAction
   std::vector<PendingFile> files;
+  // The place in files of each file by its name now, and by its name on disk
+  // when the action began: an action over thousands of files finds one
+  // without a search (store/journal.cpp keeps them with files).
+  std::unordered_map<std::string, size_t> by_name, by_disk_name;
   uint64_t journal_length = 0;  // the segments already committed by the open action
 };
 

@@ -35,19 +35,23 @@ void SyncDirectoryChecked() {
 // The pending changes.
 
 PendingFile* Find(ActionState& a, const std::string& name) {
-  for (auto& p : a.files) {
-    if (p.name == name) return &p;
-  }
-  return nullptr;
+  const auto it = a.by_name.find(name);
+  return it == a.by_name.end() ? nullptr : &a.files[it->second];
 }
 
 // True when a disk file of this name no longer stands for itself in the
 // action: it was renamed away.
 bool RenamedAway(const ActionState& a, const std::string& name) {
-  for (const auto& p : a.files) {
-    if (p.disk_name == name && p.name != name) return true;
-  }
-  return false;
+  const auto it = a.by_disk_name.find(name);
+  return it != a.by_disk_name.end() && a.files[it->second].name != name;
+}
+
+PendingFile& Add(ActionState& a, PendingFile p) {
+  const size_t at = a.files.size();
+  a.by_name[p.name] = at;
+  if (!p.disk_name.empty()) a.by_disk_name[p.disk_name] = at;
+  a.files.push_back(std::move(p));
+  return a.files.back();
 }
 
 PendingFile& AddFromDisk(ActionState& a, const std::string& name, size_t record_length,
@@ -57,8 +61,17 @@ PendingFile& AddFromDisk(ActionState& a, const std::string& name, size_t record_
   p.disk_name = name;
   p.record_length = record_length;
   p.disk_length = p.kept = p.length = length;
-  a.files.push_back(std::move(p));
-  return a.files.back();
+  return Add(a, std::move(p));
+}
+
+void Forget(ActionState& a, const PendingFile* p) {
+  a.files.erase(a.files.begin() + (p - a.files.data()));
+  a.by_name.clear();
+  a.by_disk_name.clear();
+  for (size_t i = 0; i < a.files.size(); ++i) {
+    a.by_name[a.files[i].name] = i;
+    if (!a.files[i].disk_name.empty()) a.by_disk_name[a.files[i].disk_name] = i;
+  }
 }
 
 // The pending entry of an open file, made on its first change.
@@ -366,7 +379,7 @@ void Apply(const Step& st) {
       if (st.kept < st.old_length) TruncateChecked(f, st.kept);
       WriteRunsChecked(f, st.writes);
       if (SizeChecked(f) != st.new_length) TruncateChecked(f, st.new_length);
-      Check(host::FileSync(f), f.name, "flush");
+      // Flushed with the other files of the commit (CommitPending).
       host::FileClose(f);
       return;
     }
@@ -533,7 +546,7 @@ void DataOpen(ActionState& a, host::File& f, const std::string& name) {
   // A new file: made by the commit.
   PendingFile created;
   created.name = name;
-  a.files.push_back(std::move(created));
+  Add(a, std::move(created));
 }
 
 uint64_t DataSize(ActionState& a, const host::File& f) {
@@ -636,6 +649,8 @@ void DataRename(ActionState& a, const std::string& from, const std::string& to,
     p = &AddFromDisk(a, from, record_length, SizeChecked(f));
     host::FileClose(f);
   }
+  a.by_name.erase(p->name);
+  a.by_name[to] = size_t(p - a.files.data());
   p->name = to;
 }
 
@@ -653,7 +668,7 @@ void DataRemove(ActionState& a, const std::string& name, size_t record_length) {
     host::FileClose(f);
   }
   if (p->disk_name.empty()) {
-    a.files.erase(a.files.begin() + (p - a.files.data()));
+    Forget(a, p);  // made by the action: nothing of it reaches the disk
     return;
   }
   p->removed = true;
@@ -695,6 +710,8 @@ void CommitPending(ActionState& a, bool last) {
     steps.push_back(std::move(st));
   }
   a.files.clear();
+  a.by_name.clear();
+  a.by_disk_name.clear();
   if (steps.empty()) {
     if (last && a.journal_length > 0) {
       // The segments committed along the way are the whole action now.
@@ -720,6 +737,7 @@ void CommitPending(ActionState& a, bool last) {
   // new names: a content step is undone under its file's new name, so a
   // power loss must not keep new contents under an old name.
   bool names_flushed = true;
+  std::vector<std::string> written;
   for (const Step& st : steps) {
     if (st.kind == kContent && !names_flushed) {
       SyncDirectoryChecked();
@@ -727,6 +745,12 @@ void CommitPending(ActionState& a, bool last) {
     }
     Apply(st);
     if (st.kind != kContent) names_flushed = false;
+    if (st.kind == kContent) written.push_back(st.name);
+  }
+  // Every file written, then one flush for all of them (and the entries of
+  // the files the change made), before the journal may go.
+  if (!written.empty() && !host::SyncDataFiles(written)) {
+    host::FatalFileError(written.size() == 1 ? written[0] : "the changed files", "flush", errno);
   }
   // The files the change made need no flush of their names of their own: until
   // the journal's removal is flushed with them, it removes them again.
