@@ -21,7 +21,11 @@ struct PendingFile {
   uint64_t kept = 0;         // how many leading bytes of the disk file it still holds
   uint64_t length = 0;       // its length now
   bool removed = false;
-  std::map<uint64_t, std::vector<uint8_t>> records;  // new records by index from 0
+  // The new records as runs of consecutive records: each key is the index
+  // (from 0) of a run's first record, its bytes the records in turn. Runs
+  // neither overlap nor touch (store/journal.cpp merges them).
+  std::map<uint64_t, std::vector<uint8_t>> records;
+  uint64_t record_count = 0;  // records held in the runs
 };
 
 struct ActionState {

@@ -85,6 +85,85 @@ PendingFile& Touch(ActionState& a, const host::File& f, size_t record_length) {
   return AddFromDisk(a, f.name, record_length, SizeChecked(f));
 }
 
+// The new record at index, or null when the file's record there is not new.
+const uint8_t* FindRecord(const PendingFile& p, uint64_t index, uint64_t* run_end = nullptr) {
+  auto it = p.records.upper_bound(index);
+  if (it == p.records.begin()) return nullptr;
+  --it;
+  const uint64_t end = it->first + it->second.size() / p.record_length;
+  if (index >= end) return nullptr;
+  if (run_end) *run_end = end;
+  return it->second.data() + size_t(index - it->first) * p.record_length;
+}
+
+// The index of the first new record at or after index; UINT64_MAX: none.
+uint64_t NextRecord(const PendingFile& p, uint64_t index) {
+  if (FindRecord(p, index)) return index;
+  const auto it = p.records.upper_bound(index);
+  return it == p.records.end() ? UINT64_MAX : it->first;
+}
+
+// count records from buf become the new records from index first on; the
+// runs they overlap or touch become one. Writing on at the end of a run
+// grows it in place.
+void PutRecords(PendingFile& p, uint64_t first, const uint8_t* buf, uint64_t count) {
+  const size_t rl = p.record_length;
+  const uint64_t last = first + count;
+  auto it = p.records.upper_bound(first);
+  if (it != p.records.begin()) {
+    auto before = std::prev(it);
+    if (before->first + before->second.size() / rl >= first) it = before;
+  }
+  // it: the first run that overlaps or touches [first, last).
+  auto stop = it;
+  uint64_t held = 0, end = last;
+  while (stop != p.records.end() && stop->first <= last) {
+    const uint64_t n = stop->second.size() / rl;
+    held += n;
+    end = std::max(end, stop->first + n);
+    ++stop;
+  }
+  const uint64_t start = it != stop && it->first < first ? it->first : first;
+  p.record_count += (end - start) - held;
+  if (it != stop && it->first <= first) {
+    // The first run takes the others and the new records.
+    std::vector<uint8_t>& run = it->second;
+    run.resize(size_t(end - start) * rl);
+    for (auto o = std::next(it); o != stop; ++o) {
+      std::memcpy(run.data() + size_t(o->first - start) * rl, o->second.data(), o->second.size());
+    }
+    std::memcpy(run.data() + size_t(first - start) * rl, buf, size_t(count) * rl);
+    p.records.erase(std::next(it), stop);
+  } else {
+    std::vector<uint8_t> run(size_t(end - first) * rl);
+    for (auto o = it; o != stop; ++o) {
+      std::memcpy(run.data() + size_t(o->first - first) * rl, o->second.data(), o->second.size());
+    }
+    std::memcpy(run.data(), buf, size_t(count) * rl);
+    p.records.erase(it, stop);
+    p.records.emplace(first, std::move(run));
+  }
+}
+
+// The new records from index keep on are dropped.
+void CutRecords(PendingFile& p, uint64_t keep) {
+  const size_t rl = p.record_length;
+  auto it = p.records.lower_bound(keep);
+  for (auto o = it; o != p.records.end(); ++o) p.record_count -= o->second.size() / rl;
+  p.records.erase(it, p.records.end());
+  if (p.records.empty()) return;
+  auto& [start, run] = *std::prev(p.records.end());
+  if (start + run.size() / rl > keep) {
+    p.record_count -= start + run.size() / rl - keep;
+    run.resize(size_t(keep - start) * rl);
+  }
+}
+
+void DropRecords(PendingFile& p) {
+  p.records.clear();
+  p.record_count = 0;
+}
+
 // ---------------------------------------------------------------------------
 // The journal's encoding: little-endian integers, names with a 16-bit length.
 
@@ -201,33 +280,22 @@ Step ContentStep(const PendingFile& p) {
     Check(host::FileIdentity(disk, st.device, st.inode), p.disk_name, "read the identity of");
   }
   const size_t rl = p.record_length;
-  // The old bytes under the new records, a run of consecutive records per
-  // read.
+  // The old bytes under the new records, one read a run.
   std::vector<uint8_t> old;
-  for (auto it = p.records.begin(); it != p.records.end();) {
-    const uint64_t first = it->first;
-    auto end = it;
-    uint64_t next = first;
-    while (end != p.records.end() && end->first == next && next * rl < p.kept) {
-      ++end;
-      ++next;
-    }
+  for (const auto& [first, bytes] : p.records) {
     const uint64_t off = first * rl;
-    const size_t have =
-        off < p.kept ? size_t(std::min<uint64_t>((next - first) * rl, p.kept - off)) : 0;
+    const size_t have = off < p.kept ? size_t(std::min<uint64_t>(bytes.size(), p.kept - off)) : 0;
     old.resize(have);
     ReadRunChecked(disk, off, old.data(), have);
-    if (end == it) ++end;  // a record wholly past the kept bytes: nothing old under it
-    for (; it != end; ++it) {
-      const uint64_t at = it->first * rl;
-      const size_t k = size_t(at - off);
+    for (size_t k = 0; k < bytes.size(); k += rl) {
+      const uint64_t at = off + k;
       if (k < have) {
         // The disk holds old bytes here: journal them, unless nothing changes.
         const size_t n = std::min(rl, have - k);
-        if (n == rl && std::memcmp(old.data() + k, it->second.data(), rl) == 0) continue;
+        if (n == rl && std::memcmp(old.data() + k, bytes.data() + k, rl) == 0) continue;
         AddToRuns(st.before, at, old.data() + k, n);
       }
-      AddToRuns(st.writes, at, it->second.data(), rl);
+      AddToRuns(st.writes, at, bytes.data() + k, rl);
     }
   }
   if (p.kept < p.disk_length) {
@@ -532,7 +600,7 @@ void DataOpen(ActionState& a, host::File& f, const std::string& name) {
     // Opened again after its removal: it starts empty.
     p->removed = false;
     p->length = p->kept = 0;
-    p->records.clear();
+    DropRecords(*p);
     return;
   }
   if (p) {
@@ -573,9 +641,11 @@ void DataRead(ActionState& a, const host::File& f, size_t record_length, uint64_
   const uint64_t end = (offset + n) / record_length;
   while (index < end) {
     uint8_t* out = buf + (index * record_length - offset);
-    if (auto it = p->records.find(index); it != p->records.end()) {
-      std::memcpy(out, it->second.data(), record_length);
-      ++index;
+    uint64_t run_end = 0;
+    if (const uint8_t* rec = FindRecord(*p, index, &run_end)) {
+      const uint64_t last = std::min(end, run_end);
+      std::memcpy(out, rec, size_t(last - index) * record_length);
+      index = last;
       continue;
     }
     if ((index + 1) * record_length > p->kept) {
@@ -584,8 +654,7 @@ void DataRead(ActionState& a, const host::File& f, size_t record_length, uint64_
       continue;
     }
     uint64_t last = index + 1;
-    auto next = p->records.lower_bound(index);
-    const uint64_t stop = next == p->records.end() ? end : std::min(end, next->first);
+    const uint64_t stop = std::min(end, NextRecord(*p, index));
     while (last < stop && (last + 1) * record_length <= p->kept) ++last;
     Check(host::FileReadAt(f, index * record_length, out, size_t(last - index) * record_length),
           f.name, "read");
@@ -603,9 +672,7 @@ void DataWrite(ActionState& a, const host::File& f, size_t record_length, uint64
     host::Fatal("a write of part of a record of " + f.name);
   }
   PendingFile& p = Touch(a, f, record_length);
-  for (size_t k = 0; k < n; k += record_length) {
-    p.records[(offset + k) / record_length].assign(buf + k, buf + k + record_length);
-  }
+  if (n > 0) PutRecords(p, offset / record_length, buf, n / record_length);
   p.length = std::max(p.length, offset + n);
 }
 
@@ -615,8 +682,7 @@ void DataTruncate(ActionState& a, const host::File& f, size_t record_length, uin
     return;
   }
   PendingFile& p = Touch(a, f, record_length);
-  p.records.erase(p.records.lower_bound((length + record_length - 1) / record_length),
-                  p.records.end());
+  CutRecords(p, (length + record_length - 1) / record_length);
   p.kept = std::min(p.kept, length);
   p.length = length;
 }
@@ -672,7 +738,7 @@ void DataRemove(ActionState& a, const std::string& name, size_t record_length) {
     return;
   }
   p->removed = true;
-  p->records.clear();
+  DropRecords(*p);
 }
 
 // ---------------------------------------------------------------------------
@@ -680,7 +746,10 @@ void DataRemove(ActionState& a, const std::string& name, size_t record_length) {
 
 uint64_t PendingBytes(const ActionState& a) {
   uint64_t bytes = 0;
-  for (const PendingFile& p : a.files) bytes += p.records.size() * (p.record_length + 64);
+  // Each new record is held once here; its commit holds it again with its
+  // before-image and the journal's copy of that.
+  for (const PendingFile& p : a.files)
+    bytes += p.record_count * p.record_length * 4 + p.records.size() * 64;
   return bytes;
 }
 
