@@ -507,7 +507,8 @@ bool SyncDataFiles(const std::vector<std::string>& names) {
     errno = saved;
     if (r != 0) return false;
   }
-  const int dir = g_data_directory >= 0 ? g_data_directory : ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir =
+      g_data_directory >= 0 ? g_data_directory : ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return false;
   int r;
   do {
