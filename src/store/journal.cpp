@@ -229,7 +229,7 @@ uint64_t Checksum(const uint8_t* p, size_t n) {
   return h;
 }
 
-// A run of bytes at an offset: a before-image, or new bytes to write.
+// A run of bytes at an offset: a before-image.
 struct Run {
   uint64_t offset = 0;
   std::vector<uint8_t> bytes;
@@ -241,6 +241,24 @@ void AddToRuns(std::vector<Run>& runs, uint64_t offset, const uint8_t* p, size_t
   } else {
     runs.push_back(Run{offset, std::vector<uint8_t>(p, p + n)});
   }
+}
+
+// New bytes at an offset, where the action's pending records hold them.
+struct Piece {
+  uint64_t offset = 0;
+  const uint8_t* bytes = nullptr;
+  size_t size = 0;
+};
+
+void AddToPieces(std::vector<Piece>& pieces, uint64_t offset, const uint8_t* p, size_t n) {
+  if (!pieces.empty()) {
+    Piece& last = pieces.back();
+    if (last.offset + last.size == offset && last.bytes + last.size == p) {
+      last.size += n;
+      return;
+    }
+  }
+  pieces.push_back(Piece{offset, p, n});
 }
 
 // One step of the commit, with what is needed to undo it.
@@ -255,8 +273,8 @@ struct Step {
   uint64_t old_length = 0;
   uint64_t new_length = 0;
   uint64_t kept = 0;
-  std::vector<Run> before;  // content: before-images; removed: the whole file
-  std::vector<Run> writes;  // content: the new bytes
+  std::vector<Run> before;    // content: before-images; removed: the whole file
+  std::vector<Piece> writes;  // content: the new bytes, in the action's pending records
 };
 
 void ReadRunChecked(const host::File& f, uint64_t offset, uint8_t* buf, size_t n) {
@@ -295,7 +313,7 @@ Step ContentStep(const PendingFile& p) {
         if (n == rl && std::memcmp(old.data() + k, bytes.data() + k, rl) == 0) continue;
         AddToRuns(st.before, at, old.data() + k, n);
       }
-      AddToRuns(st.writes, at, bytes.data() + k, rl);
+      AddToPieces(st.writes, at, bytes.data() + k, rl);
     }
   }
   if (p.kept < p.disk_length) {
@@ -330,6 +348,12 @@ Step RemovedStep(const PendingFile& p) {
 // the way (a long multiple delete) appends a segment each time.
 std::vector<uint8_t> EncodeSegment(const std::vector<Step>& steps) {
   Writer w;
+  size_t size = sizeof kMagic + 8 + 4 + 8 + sizeof kMagic;
+  for (const Step& st : steps) {
+    size += 1 + 2 + st.name.size() + 2 + st.to.size() + 16 + 1 + 24 + 4;
+    for (const Run& r : st.before) size += 12 + r.bytes.size();
+  }
+  w.out.reserve(size);
   w.Bytes(reinterpret_cast<const uint8_t*>(kMagic), sizeof kMagic);
   w.U64(0);  // the length, filled in below
   w.U32(uint32_t(steps.size()));
@@ -445,7 +469,9 @@ void Apply(const Step& st) {
       host::File f;
       OpenChecked(f, st.name, st.existed ? host::OpenMode::kExisting : host::OpenMode::kReadWrite);
       if (st.kept < st.old_length) TruncateChecked(f, st.kept);
-      WriteRunsChecked(f, st.writes);
+      for (const Piece& w : st.writes) {
+        Check(host::FileWriteAt(f, w.offset, w.bytes, w.size), f.name, "write");
+      }
       if (SizeChecked(f) != st.new_length) TruncateChecked(f, st.new_length);
       // Flushed with the other files of the commit (CommitPending).
       host::FileClose(f);
@@ -746,10 +772,10 @@ void DataRemove(ActionState& a, const std::string& name, size_t record_length) {
 
 uint64_t PendingBytes(const ActionState& a) {
   uint64_t bytes = 0;
-  // Each new record is held once here; its commit holds it again with its
-  // before-image and the journal's copy of that.
+  // Each new record is held here; its commit adds its before-image and the
+  // journal's copy of that.
   for (const PendingFile& p : a.files)
-    bytes += p.record_count * p.record_length * 4 + p.records.size() * 64;
+    bytes += p.record_count * p.record_length * 3 + p.records.size() * 64;
   return bytes;
 }
 
@@ -778,10 +804,15 @@ void CommitPending(ActionState& a, bool last) {
       continue;
     steps.push_back(std::move(st));
   }
-  a.files.clear();
-  a.by_name.clear();
-  a.by_disk_name.clear();
+  // The content steps write from the pending records: they are forgotten
+  // once the steps have run.
+  auto forget_pending = [&a] {
+    a.files.clear();
+    a.by_name.clear();
+    a.by_disk_name.clear();
+  };
   if (steps.empty()) {
+    forget_pending();
     if (last && a.journal_length > 0) {
       // The segments committed along the way are the whole action now.
       Check(host::FileRemove(kJournalName), kJournalName, "delete");
@@ -816,6 +847,8 @@ void CommitPending(ActionState& a, bool last) {
     if (st.kind != kContent) names_flushed = false;
     if (st.kind == kContent) written.push_back(st.name);
   }
+  steps.clear();
+  forget_pending();
   // Every file written, then one flush for all of them (and the entries of
   // the files the change made), before the journal may go.
   if (!written.empty() && !host::SyncDataFiles(written)) {
