@@ -458,6 +458,71 @@ bool FileRemove(const std::string& name) {
   return err == ENOENT;
 }
 
+bool SyncDataFiles(const std::vector<std::string>& names) {
+  if (Injected()) return false;
+#ifdef __linux__
+  // syncfs writes back and waits for every file and entry of the file
+  // system, then flushes the disk's cache once; it reports a write-back
+  // error of the file system that came after the descriptor was opened.
+  (void)names;
+  const bool own = g_data_directory < 0;
+  const int fd = own ? ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : g_data_directory;
+  if (fd < 0) return false;
+  int r;
+  do {
+    r = ::syncfs(fd);
+  } while (Interrupted(r));
+  const int saved = errno;
+  struct stat dir;
+  if (r == 0 && g_track && ::fstat(fd, &dir) == 0) {
+    // Everything kept of this file system is on the disk now.
+    for (auto it = g_kept.begin(); it != g_kept.end();) {
+      if (it->first.first != dir.st_dev) {
+        ++it;
+        continue;
+      }
+      ::close(it->second.fd);
+      it = g_kept.erase(it);
+    }
+    DirectoryFlushed();
+  }
+  if (own) ::close(fd);
+  errno = saved;
+  return r == 0;
+#else
+  // One flush a file, then the directory's.
+  for (const std::string& name : names) {
+    int fd;
+    do {
+      fd = ::openat(Base(name), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    } while (Interrupted(fd));
+    if (fd < 0) return false;
+    int r;
+    do {
+      r = ::fsync(fd);
+    } while (Interrupted(r));
+    const int saved = errno;
+    if (r == 0) Flushed(fd);
+    ::close(fd);
+    errno = saved;
+    if (r != 0) return false;
+  }
+  const int dir =
+      g_data_directory >= 0 ? g_data_directory : ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  int r;
+  do {
+    r = ::fsync(dir);
+  } while (Interrupted(r));
+  const bool ok = r == 0 || errno == EINVAL || errno == ENOTSUP;
+  const int saved = errno;
+  if (dir != g_data_directory) ::close(dir);
+  if (ok && g_track) DirectoryFlushed();
+  errno = saved;
+  return ok;
+#endif
+}
+
 bool SyncDirectory(const std::string& dir) {
   if (Injected()) return false;
   const bool data_directory = dir == "." && g_data_directory >= 0;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/file_handle.h"
 
@@ -69,6 +70,13 @@ bool FileTruncate(const File& f, uint64_t length);
 bool FileRename(const std::string& from, const std::string& to);
 bool FileRemove(const std::string& name);  // a missing file counts as removed
 bool SyncDirectory(const std::string& dir);
+// Flushes, in one call, everything written on the file system of the data
+// directory: the contents of the named files (plain names in the data
+// directory) and the directory's entries, as FileSync of each file and then
+// SyncDirectory(".") would. A change that wrote many files waits for the
+// disk once instead of once a file. False (errno set) when a write of the
+// file system failed since the data directory was opened, or a flush fails.
+bool SyncDataFiles(const std::vector<std::string>& names);
 // Whether this user may write the entry (the data directory itself for "."),
 // links not followed; false on a file system mounted read-only.
 bool CanWrite(const std::string& name);
@@ -84,8 +92,8 @@ ReadOpen FileOpenToRead(File& f, const std::string& name, uint64_t& size);
 
 // Fault injection for tests: the nth counted operation from now (1 = the
 // next one) fails with errno = err. 0 turns injection off. Counted are open,
-// read, write, append, size, sync, truncate, rename, remove and directory
-// sync.
+// read, write, append, size, sync, truncate, rename, remove, directory sync
+// and the flush of a group of files (one operation).
 void FailOperation(long nth, int err = 5 /* EIO */);
 // As a kill would: the process ends with status kKilledStatus at once, before
 // the nth counted operation from now does anything. 0 turns it off.

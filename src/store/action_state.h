@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace store {
@@ -20,12 +21,20 @@ struct PendingFile {
   uint64_t kept = 0;         // how many leading bytes of the disk file it still holds
   uint64_t length = 0;       // its length now
   bool removed = false;
-  std::map<uint64_t, std::vector<uint8_t>> records;  // new records by index from 0
+  // The new records as runs of consecutive records: each key is the index
+  // (from 0) of a run's first record, its bytes the records in turn. Runs
+  // neither overlap nor touch (store/journal.cpp merges them).
+  std::map<uint64_t, std::vector<uint8_t>> records;
+  uint64_t record_count = 0;  // records held in the runs
 };
 
 struct ActionState {
   int depth = 0;  // BeginAction calls not yet matched by CommitAction
   std::vector<PendingFile> files;
+  // The place in files of each file by its name now, and by its name on disk
+  // when the action began: an action over thousands of files finds one
+  // without a search (store/journal.cpp keeps them with files).
+  std::unordered_map<std::string, size_t> by_name, by_disk_name;
   uint64_t journal_length = 0;  // the segments already committed by the open action
 };
 

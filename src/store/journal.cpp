@@ -35,19 +35,23 @@ void SyncDirectoryChecked() {
 // The pending changes.
 
 PendingFile* Find(ActionState& a, const std::string& name) {
-  for (auto& p : a.files) {
-    if (p.name == name) return &p;
-  }
-  return nullptr;
+  const auto it = a.by_name.find(name);
+  return it == a.by_name.end() ? nullptr : &a.files[it->second];
 }
 
 // True when a disk file of this name no longer stands for itself in the
 // action: it was renamed away.
 bool RenamedAway(const ActionState& a, const std::string& name) {
-  for (const auto& p : a.files) {
-    if (p.disk_name == name && p.name != name) return true;
-  }
-  return false;
+  const auto it = a.by_disk_name.find(name);
+  return it != a.by_disk_name.end() && a.files[it->second].name != name;
+}
+
+PendingFile& Add(ActionState& a, PendingFile p) {
+  const size_t at = a.files.size();
+  a.by_name[p.name] = at;
+  if (!p.disk_name.empty()) a.by_disk_name[p.disk_name] = at;
+  a.files.push_back(std::move(p));
+  return a.files.back();
 }
 
 PendingFile& AddFromDisk(ActionState& a, const std::string& name, size_t record_length,
@@ -57,8 +61,17 @@ PendingFile& AddFromDisk(ActionState& a, const std::string& name, size_t record_
   p.disk_name = name;
   p.record_length = record_length;
   p.disk_length = p.kept = p.length = length;
-  a.files.push_back(std::move(p));
-  return a.files.back();
+  return Add(a, std::move(p));
+}
+
+void Forget(ActionState& a, const PendingFile* p) {
+  a.files.erase(a.files.begin() + (p - a.files.data()));
+  a.by_name.clear();
+  a.by_disk_name.clear();
+  for (size_t i = 0; i < a.files.size(); ++i) {
+    a.by_name[a.files[i].name] = i;
+    if (!a.files[i].disk_name.empty()) a.by_disk_name[a.files[i].disk_name] = i;
+  }
 }
 
 // The pending entry of an open file, made on its first change.
@@ -70,6 +83,85 @@ PendingFile& Touch(ActionState& a, const host::File& f, size_t record_length) {
   }
   if (!f.IsOpen()) host::Fatal("no open file " + f.name);
   return AddFromDisk(a, f.name, record_length, SizeChecked(f));
+}
+
+// The new record at index, or null when the file's record there is not new.
+const uint8_t* FindRecord(const PendingFile& p, uint64_t index, uint64_t* run_end = nullptr) {
+  auto it = p.records.upper_bound(index);
+  if (it == p.records.begin()) return nullptr;
+  --it;
+  const uint64_t end = it->first + it->second.size() / p.record_length;
+  if (index >= end) return nullptr;
+  if (run_end) *run_end = end;
+  return it->second.data() + size_t(index - it->first) * p.record_length;
+}
+
+// The index of the first new record at or after index; UINT64_MAX: none.
+uint64_t NextRecord(const PendingFile& p, uint64_t index) {
+  if (FindRecord(p, index)) return index;
+  const auto it = p.records.upper_bound(index);
+  return it == p.records.end() ? UINT64_MAX : it->first;
+}
+
+// count records from buf become the new records from index first on; the
+// runs they overlap or touch become one. Writing on at the end of a run
+// grows it in place.
+void PutRecords(PendingFile& p, uint64_t first, const uint8_t* buf, uint64_t count) {
+  const size_t rl = p.record_length;
+  const uint64_t last = first + count;
+  auto it = p.records.upper_bound(first);
+  if (it != p.records.begin()) {
+    auto before = std::prev(it);
+    if (before->first + before->second.size() / rl >= first) it = before;
+  }
+  // it: the first run that overlaps or touches [first, last).
+  auto stop = it;
+  uint64_t held = 0, end = last;
+  while (stop != p.records.end() && stop->first <= last) {
+    const uint64_t n = stop->second.size() / rl;
+    held += n;
+    end = std::max(end, stop->first + n);
+    ++stop;
+  }
+  const uint64_t start = it != stop && it->first < first ? it->first : first;
+  p.record_count += (end - start) - held;
+  if (it != stop && it->first <= first) {
+    // The first run takes the others and the new records.
+    std::vector<uint8_t>& run = it->second;
+    run.resize(size_t(end - start) * rl);
+    for (auto o = std::next(it); o != stop; ++o) {
+      std::memcpy(run.data() + size_t(o->first - start) * rl, o->second.data(), o->second.size());
+    }
+    std::memcpy(run.data() + size_t(first - start) * rl, buf, size_t(count) * rl);
+    p.records.erase(std::next(it), stop);
+  } else {
+    std::vector<uint8_t> run(size_t(end - first) * rl);
+    for (auto o = it; o != stop; ++o) {
+      std::memcpy(run.data() + size_t(o->first - first) * rl, o->second.data(), o->second.size());
+    }
+    std::memcpy(run.data(), buf, size_t(count) * rl);
+    p.records.erase(it, stop);
+    p.records.emplace(first, std::move(run));
+  }
+}
+
+// The new records from index keep on are dropped.
+void CutRecords(PendingFile& p, uint64_t keep) {
+  const size_t rl = p.record_length;
+  auto it = p.records.lower_bound(keep);
+  for (auto o = it; o != p.records.end(); ++o) p.record_count -= o->second.size() / rl;
+  p.records.erase(it, p.records.end());
+  if (p.records.empty()) return;
+  auto& [start, run] = *std::prev(p.records.end());
+  if (start + run.size() / rl > keep) {
+    p.record_count -= start + run.size() / rl - keep;
+    run.resize(size_t(keep - start) * rl);
+  }
+}
+
+void DropRecords(PendingFile& p) {
+  p.records.clear();
+  p.record_count = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -137,7 +229,7 @@ uint64_t Checksum(const uint8_t* p, size_t n) {
   return h;
 }
 
-// A run of bytes at an offset: a before-image, or new bytes to write.
+// A run of bytes at an offset: a before-image.
 struct Run {
   uint64_t offset = 0;
   std::vector<uint8_t> bytes;
@@ -149,6 +241,24 @@ void AddToRuns(std::vector<Run>& runs, uint64_t offset, const uint8_t* p, size_t
   } else {
     runs.push_back(Run{offset, std::vector<uint8_t>(p, p + n)});
   }
+}
+
+// New bytes at an offset, where the action's pending records hold them.
+struct Piece {
+  uint64_t offset = 0;
+  const uint8_t* bytes = nullptr;
+  size_t size = 0;
+};
+
+void AddToPieces(std::vector<Piece>& pieces, uint64_t offset, const uint8_t* p, size_t n) {
+  if (!pieces.empty()) {
+    Piece& last = pieces.back();
+    if (last.offset + last.size == offset && last.bytes + last.size == p) {
+      last.size += n;
+      return;
+    }
+  }
+  pieces.push_back(Piece{offset, p, n});
 }
 
 // One step of the commit, with what is needed to undo it.
@@ -163,8 +273,8 @@ struct Step {
   uint64_t old_length = 0;
   uint64_t new_length = 0;
   uint64_t kept = 0;
-  std::vector<Run> before;  // content: before-images; removed: the whole file
-  std::vector<Run> writes;  // content: the new bytes
+  std::vector<Run> before;    // content: before-images; removed: the whole file
+  std::vector<Piece> writes;  // content: the new bytes, in the action's pending records
 };
 
 void ReadRunChecked(const host::File& f, uint64_t offset, uint8_t* buf, size_t n) {
@@ -188,33 +298,22 @@ Step ContentStep(const PendingFile& p) {
     Check(host::FileIdentity(disk, st.device, st.inode), p.disk_name, "read the identity of");
   }
   const size_t rl = p.record_length;
-  // The old bytes under the new records, a run of consecutive records per
-  // read.
+  // The old bytes under the new records, one read a run.
   std::vector<uint8_t> old;
-  for (auto it = p.records.begin(); it != p.records.end();) {
-    const uint64_t first = it->first;
-    auto end = it;
-    uint64_t next = first;
-    while (end != p.records.end() && end->first == next && next * rl < p.kept) {
-      ++end;
-      ++next;
-    }
+  for (const auto& [first, bytes] : p.records) {
     const uint64_t off = first * rl;
-    const size_t have =
-        off < p.kept ? size_t(std::min<uint64_t>((next - first) * rl, p.kept - off)) : 0;
+    const size_t have = off < p.kept ? size_t(std::min<uint64_t>(bytes.size(), p.kept - off)) : 0;
     old.resize(have);
     ReadRunChecked(disk, off, old.data(), have);
-    if (end == it) ++end;  // a record wholly past the kept bytes: nothing old under it
-    for (; it != end; ++it) {
-      const uint64_t at = it->first * rl;
-      const size_t k = size_t(at - off);
+    for (size_t k = 0; k < bytes.size(); k += rl) {
+      const uint64_t at = off + k;
       if (k < have) {
         // The disk holds old bytes here: journal them, unless nothing changes.
         const size_t n = std::min(rl, have - k);
-        if (n == rl && std::memcmp(old.data() + k, it->second.data(), rl) == 0) continue;
+        if (n == rl && std::memcmp(old.data() + k, bytes.data() + k, rl) == 0) continue;
         AddToRuns(st.before, at, old.data() + k, n);
       }
-      AddToRuns(st.writes, at, it->second.data(), rl);
+      AddToPieces(st.writes, at, bytes.data() + k, rl);
     }
   }
   if (p.kept < p.disk_length) {
@@ -249,6 +348,12 @@ Step RemovedStep(const PendingFile& p) {
 // the way (a long multiple delete) appends a segment each time.
 std::vector<uint8_t> EncodeSegment(const std::vector<Step>& steps) {
   Writer w;
+  size_t size = sizeof kMagic + 8 + 4 + 8 + sizeof kMagic;
+  for (const Step& st : steps) {
+    size += 1 + 2 + st.name.size() + 2 + st.to.size() + 16 + 1 + 24 + 4;
+    for (const Run& r : st.before) size += 12 + r.bytes.size();
+  }
+  w.out.reserve(size);
   w.Bytes(reinterpret_cast<const uint8_t*>(kMagic), sizeof kMagic);
   w.U64(0);  // the length, filled in below
   w.U32(uint32_t(steps.size()));
@@ -364,9 +469,11 @@ void Apply(const Step& st) {
       host::File f;
       OpenChecked(f, st.name, st.existed ? host::OpenMode::kExisting : host::OpenMode::kReadWrite);
       if (st.kept < st.old_length) TruncateChecked(f, st.kept);
-      WriteRunsChecked(f, st.writes);
+      for (const Piece& w : st.writes) {
+        Check(host::FileWriteAt(f, w.offset, w.bytes, w.size), f.name, "write");
+      }
       if (SizeChecked(f) != st.new_length) TruncateChecked(f, st.new_length);
-      Check(host::FileSync(f), f.name, "flush");
+      // Flushed with the other files of the commit (CommitPending).
       host::FileClose(f);
       return;
     }
@@ -519,7 +626,7 @@ void DataOpen(ActionState& a, host::File& f, const std::string& name) {
     // Opened again after its removal: it starts empty.
     p->removed = false;
     p->length = p->kept = 0;
-    p->records.clear();
+    DropRecords(*p);
     return;
   }
   if (p) {
@@ -533,7 +640,7 @@ void DataOpen(ActionState& a, host::File& f, const std::string& name) {
   // A new file: made by the commit.
   PendingFile created;
   created.name = name;
-  a.files.push_back(std::move(created));
+  Add(a, std::move(created));
 }
 
 uint64_t DataSize(ActionState& a, const host::File& f) {
@@ -560,9 +667,11 @@ void DataRead(ActionState& a, const host::File& f, size_t record_length, uint64_
   const uint64_t end = (offset + n) / record_length;
   while (index < end) {
     uint8_t* out = buf + (index * record_length - offset);
-    if (auto it = p->records.find(index); it != p->records.end()) {
-      std::memcpy(out, it->second.data(), record_length);
-      ++index;
+    uint64_t run_end = 0;
+    if (const uint8_t* rec = FindRecord(*p, index, &run_end)) {
+      const uint64_t last = std::min(end, run_end);
+      std::memcpy(out, rec, size_t(last - index) * record_length);
+      index = last;
       continue;
     }
     if ((index + 1) * record_length > p->kept) {
@@ -571,8 +680,7 @@ void DataRead(ActionState& a, const host::File& f, size_t record_length, uint64_
       continue;
     }
     uint64_t last = index + 1;
-    auto next = p->records.lower_bound(index);
-    const uint64_t stop = next == p->records.end() ? end : std::min(end, next->first);
+    const uint64_t stop = std::min(end, NextRecord(*p, index));
     while (last < stop && (last + 1) * record_length <= p->kept) ++last;
     Check(host::FileReadAt(f, index * record_length, out, size_t(last - index) * record_length),
           f.name, "read");
@@ -590,9 +698,7 @@ void DataWrite(ActionState& a, const host::File& f, size_t record_length, uint64
     host::Fatal("a write of part of a record of " + f.name);
   }
   PendingFile& p = Touch(a, f, record_length);
-  for (size_t k = 0; k < n; k += record_length) {
-    p.records[(offset + k) / record_length].assign(buf + k, buf + k + record_length);
-  }
+  if (n > 0) PutRecords(p, offset / record_length, buf, n / record_length);
   p.length = std::max(p.length, offset + n);
 }
 
@@ -602,8 +708,7 @@ void DataTruncate(ActionState& a, const host::File& f, size_t record_length, uin
     return;
   }
   PendingFile& p = Touch(a, f, record_length);
-  p.records.erase(p.records.lower_bound((length + record_length - 1) / record_length),
-                  p.records.end());
+  CutRecords(p, (length + record_length - 1) / record_length);
   p.kept = std::min(p.kept, length);
   p.length = length;
 }
@@ -636,6 +741,8 @@ void DataRename(ActionState& a, const std::string& from, const std::string& to,
     p = &AddFromDisk(a, from, record_length, SizeChecked(f));
     host::FileClose(f);
   }
+  a.by_name.erase(p->name);
+  a.by_name[to] = size_t(p - a.files.data());
   p->name = to;
 }
 
@@ -653,11 +760,11 @@ void DataRemove(ActionState& a, const std::string& name, size_t record_length) {
     host::FileClose(f);
   }
   if (p->disk_name.empty()) {
-    a.files.erase(a.files.begin() + (p - a.files.data()));
+    Forget(a, p);  // made by the action: nothing of it reaches the disk
     return;
   }
   p->removed = true;
-  p->records.clear();
+  DropRecords(*p);
 }
 
 // ---------------------------------------------------------------------------
@@ -665,7 +772,10 @@ void DataRemove(ActionState& a, const std::string& name, size_t record_length) {
 
 uint64_t PendingBytes(const ActionState& a) {
   uint64_t bytes = 0;
-  for (const PendingFile& p : a.files) bytes += p.records.size() * (p.record_length + 64);
+  // Each new record is held here; its commit adds its before-image and the
+  // journal's copy of that.
+  for (const PendingFile& p : a.files)
+    bytes += p.record_count * p.record_length * 3 + p.records.size() * 64;
   return bytes;
 }
 
@@ -694,8 +804,15 @@ void CommitPending(ActionState& a, bool last) {
       continue;
     steps.push_back(std::move(st));
   }
-  a.files.clear();
+  // The content steps write from the pending records: they are forgotten
+  // once the steps have run.
+  auto forget_pending = [&a] {
+    a.files.clear();
+    a.by_name.clear();
+    a.by_disk_name.clear();
+  };
   if (steps.empty()) {
+    forget_pending();
     if (last && a.journal_length > 0) {
       // The segments committed along the way are the whole action now.
       Check(host::FileRemove(kJournalName), kJournalName, "delete");
@@ -720,6 +837,7 @@ void CommitPending(ActionState& a, bool last) {
   // new names: a content step is undone under its file's new name, so a
   // power loss must not keep new contents under an old name.
   bool names_flushed = true;
+  std::vector<std::string> written;
   for (const Step& st : steps) {
     if (st.kind == kContent && !names_flushed) {
       SyncDirectoryChecked();
@@ -727,6 +845,14 @@ void CommitPending(ActionState& a, bool last) {
     }
     Apply(st);
     if (st.kind != kContent) names_flushed = false;
+    if (st.kind == kContent) written.push_back(st.name);
+  }
+  steps.clear();
+  forget_pending();
+  // Every file written, then one flush for all of them (and the entries of
+  // the files the change made), before the journal may go.
+  if (!written.empty() && !host::SyncDataFiles(written)) {
+    host::FatalFileError(written.size() == 1 ? written[0] : "the changed files", "flush", errno);
   }
   // The files the change made need no flush of their names of their own: until
   // the journal's removal is flushed with them, it removes them again.

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <random>
 
 #include "host/fatal.h"
 #include "host/files.h"
@@ -113,6 +114,53 @@ TEST_F(JournalTest, AnActionIsSeenByItsReadsAndReachesTheDiskAtItsCommit) {
   EXPECT_TRUE(s.log_file.IsOpen());
   ReadLog(s, 1, r);
   EXPECT_EQ(r.shares, 7);
+}
+
+// Writes of runs of records that overlap, touch, extend and skip, and cuts,
+// inside one action: every read sees what a plain copy of the file would
+// hold, and the commit leaves exactly that on disk.
+TEST_F(JournalTest, OverlappingWritesAndCutsReadBackAsAPlainFile) {
+  constexpr size_t kRl = 4;
+  std::mt19937 rng(7);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<uint8_t> model(size_t(rng() % 12) * kRl);
+    for (auto& b : model) b = uint8_t(rng());
+    WriteBytes("X.LOG", model);
+    ActionState a;
+    ++a.depth;
+    host::File f;
+    DataOpen(a, f, "X.LOG");
+    for (int step = 0; step < 30; ++step) {
+      const uint64_t records = model.size() / kRl;
+      if (rng() % 5 == 0) {
+        const uint64_t keep = rng() % (records + 2);
+        DataTruncate(a, f, kRl, keep * kRl);
+        model.resize(size_t(keep) * kRl);
+      } else {
+        const uint64_t first = rng() % (records + 3);
+        const uint64_t count = 1 + rng() % 6;
+        std::vector<uint8_t> bytes(size_t(count) * kRl);
+        for (auto& b : bytes) b = uint8_t(rng());
+        DataWrite(a, f, kRl, first * kRl, bytes.data(), bytes.size());
+        if (model.size() < (first + count) * kRl) model.resize(size_t(first + count) * kRl);
+        std::copy(bytes.begin(), bytes.end(), model.begin() + ptrdiff_t(first * kRl));
+      }
+      ASSERT_EQ(DataSize(a, f), model.size()) << "round " << round << " step " << step;
+      const uint64_t n = model.size() / kRl;
+      if (n == 0) continue;
+      const uint64_t from = rng() % n, to = from + 1 + rng() % (n - from);
+      std::vector<uint8_t> got(size_t(to - from) * kRl);
+      DataRead(a, f, kRl, from * kRl, got.data(), got.size());
+      ASSERT_EQ(got, std::vector<uint8_t>(model.begin() + ptrdiff_t(from * kRl),
+                                          model.begin() + ptrdiff_t(to * kRl)))
+          << "round " << round << " step " << step;
+    }
+    --a.depth;
+    CommitPending(a);
+    host::FileClose(f);
+    ASSERT_EQ(ReadBytes("X.LOG"), model) << "round " << round;
+    EXPECT_FALSE(host::FileExists(kJournalName));
+  }
 }
 
 TEST_F(JournalTest, NestedActionsCommitOnceAtTheOutermost) {
