@@ -43,7 +43,7 @@ void BM_IndexMillionLines(benchmark::State& state) {
     const long before = host::OperationCount();
     console::IndexLines(f, index);
     ops = host::OperationCount() - before;
-    benchmark::DoNotOptimize(index.starts.data());
+    benchmark::DoNotOptimize(index.starts.size());
   }
   state.counters["lines"] = double(index.starts.size());
   state.counters["reads"] = double(ops);

@@ -1,75 +1,43 @@
 #include "console/format.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 
 namespace console {
 namespace {
 
-struct Picture {
-  int width = 0;  // every "$", "#", "," and "." before the suffix
-  int decimals = 0;
-  bool dollar = false;  // leading "$$": a "$" floats in front of the digits
-  bool commas = false;  // a "," in the integer part groups digits by three
-  char suffix = 0;      // the character after "_", 0 when there is none
-};
-
-Picture ParsePicture(std::string_view picture) {
-  Picture p;
-  p.dollar = picture.substr(0, 2) == "$$";
-  bool after_point = false;
-  for (size_t i = 0; i < picture.size(); ++i) {
-    char c = picture[i];
-    if (c == '_') {
-      if (i + 1 < picture.size()) p.suffix = picture[i + 1];
-      break;
-    }
-    if (c == '$' || c == '#' || c == ',' || c == '.') ++p.width;
-    if (c == '.') after_point = true;
-    if (c == '#' && after_point) ++p.decimals;
-    if (c == ',' && !after_point) p.commas = true;
+constexpr auto kPowersOfTen = [] {
+  std::array<uint64_t, 16> t{};
+  uint64_t power = 1;
+  for (uint64_t& e : t) {
+    e = power;
+    power *= 10;
   }
-  return p;
-}
+  return t;
+}();
 
-// Writes v (not negative) rounded to `decimals` as "ddd.dd" into buf (room
-// for 40 characters) and returns the length, or -1 when v * 10^decimals is
-// 2^52 or more. The product p = v * 10^d is rounded by the multiplication,
-// but every half k + 0.5 below 2^52 is itself a double, so p lies on the same
-// side of it as the exact product, and lands on it only when the exact
-// product is k + 0.5 (a tie) or is decided by the rounding error, which fma
-// gives exactly.
-int RoundToDigits(double v, int decimals, char* buf) {
-  static constexpr double kScale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (decimals >= int(std::size(kScale))) return -1;
-  const double scale = kScale[decimals];
+// v (not negative) rounded to `decimals` as a whole number of units of
+// 10^-decimals; false when that is 2^52 or more (or the decimals are too
+// many), left to printf. The product p = v * 10^d is rounded by the
+// multiplication, but every half k + 0.5 below 2^52 is itself a double, so p
+// lies on the same side of it as the exact product, and lands on it only when
+// the exact product is k + 0.5 (a tie) or is decided by the rounding error,
+// which fma gives exactly; a tie goes away from zero.
+bool RoundUnits(double v, int decimals, uint64_t& units) {
+  if (decimals < 0 || decimals >= int(kPowersOfTen.size())) return false;
+  const double scale = double(kPowersOfTen[size_t(decimals)]);
   const double product = v * scale;
-  if (!(product < 4503599627370496.0)) return -1;
-  uint64_t units = uint64_t(product);  // product >= 0: truncation is floor
+  if (!(product < 4503599627370496.0)) return false;
+  units = uint64_t(product);  // product >= 0: truncation is floor
   const double frac = product - double(units);
-  // Above the half, just past it, or exactly on it: a tie goes away from zero.
   if (frac > 0.5 || (frac == 0.5 && std::fma(v, scale, -product) >= 0)) ++units;
-
-  uint64_t divisor = uint64_t(scale);
-  uint64_t whole = units / divisor, part = units % divisor;
-  char tmp[24];
-  int len = 0;
-  do {
-    tmp[len++] = char('0' + whole % 10);
-    whole /= 10;
-  } while (whole > 0);
-  int n = 0;
-  while (len > 0) buf[n++] = tmp[--len];
-  if (decimals > 0) {
-    buf[n++] = '.';
-    for (int i = decimals - 1; i >= 0; --i, part /= 10) buf[n + i] = char('0' + part % 10);
-    n += decimals;
-  }
-  return n;
+  return true;
 }
 
 // True when v (not negative) lies exactly half-way between two multiples of
@@ -113,49 +81,75 @@ std::string PrintRounded(double v, int decimals) {
 
 }  // namespace
 
-std::string FormatPicture(std::string_view picture, double x) {
-  const Picture p = ParsePicture(picture);
+void AppendPicture(std::string& out, const Picture& p, double x, bool trimmed) {
   const size_t suffix_len = p.suffix ? 1 : 0;
 
   // NaN and infinities come only from damaged files: a "?" in the field.
-  auto unknown = [&] {
-    size_t w = p.width > 1 ? size_t(p.width) : 1;
-    std::string out(w + suffix_len, ' ');
-    out[w - 1] = '?';
-    if (p.suffix) out[w] = p.suffix;
-    return out;
-  };
-  if (!std::isfinite(x)) return unknown();
-
-  // The magnitude rounded to the decimals: in integer arithmetic for every
-  // amount the program meets, by printf beyond (huge values, many decimals).
-  const double v = std::fabs(x);
-  char stack_buf[64];
-  std::string heap_buf;
-  const char* digits = stack_buf;
-  int n = RoundToDigits(v, p.decimals, stack_buf);
-  if (n < 0) {
-    heap_buf = PrintRounded(v, p.decimals);
-    digits = heap_buf.data();
-    n = int(heap_buf.size());
+  if (!std::isfinite(x)) {
+    const size_t w = p.width > 1 ? size_t(p.width) : 1;
+    out.append(trimmed ? 0 : w - 1, ' ');
+    out.push_back('?');
+    if (p.suffix) out.push_back(p.suffix);
+    return;
   }
 
-  const size_t int_len = p.decimals > 0 ? size_t(n) - size_t(p.decimals) - 1 : size_t(n);
+  // The magnitude rounded to the decimals: in integer arithmetic for every
+  // amount the program meets, written from its last character back to its
+  // first straight into out.
+  const double v = std::fabs(x);
+  uint64_t units = 0;
+  if (RoundUnits(v, p.decimals, units)) {
+    const size_t decimals = size_t(p.decimals);
+    size_t int_len = 1;  // digits of the whole units, at least one
+    for (uint64_t w = units / kPowersOfTen[decimals]; w >= 10; w /= 10) ++int_len;
+    const bool minus = std::signbit(x) && units != 0;
+    const size_t commas = p.commas ? (int_len - 1) / 3 : 0;
+    const size_t len = size_t(minus ? 1 : 0) + size_t(p.dollar ? 1 : 0) + int_len + commas +
+                       (decimals > 0 ? decimals + 1 : 0);
+    const bool overflow = len > size_t(p.width);
+    const size_t blanks = overflow || trimmed ? 0 : size_t(p.width) - len;
+    const size_t total = blanks + (overflow ? 1 : 0) + len + suffix_len;
+    const size_t start = out.size();
+    out.resize(start + total, ' ');
+    char* o = out.data() + start + total;
+    if (p.suffix) *--o = p.suffix;
+    uint64_t u = units;
+    if (decimals > 0) {
+      for (size_t i = 0; i < decimals; ++i, u /= 10) *--o = char('0' + u % 10);
+      *--o = '.';
+    }
+    for (size_t i = 0; i < int_len; ++i, u /= 10) {
+      if (commas > 0 && i > 0 && i % 3 == 0) *--o = ',';
+      *--o = char('0' + u % 10);
+    }
+    if (p.dollar) *--o = '$';
+    if (minus) *--o = '-';
+    if (overflow) *--o = '%';
+    return;
+  }
+
+  // Beyond (huge values, many decimals): the digits by printf.
+  const std::string rounded = PrintRounded(v, p.decimals);
+  const char* digits = rounded.data();
+  const int n = int(rounded.size());
   bool all_zero = true;
   for (int i = 0; i < n && all_zero; ++i) {
     if (digits[i] >= '1' && digits[i] <= '9') all_zero = false;
   }
+
+  const size_t int_len = p.decimals > 0 ? size_t(n) - size_t(p.decimals) - 1 : size_t(n);
   const bool minus = std::signbit(x) && !all_zero;
 
   const size_t commas = p.commas && int_len > 0 ? (int_len - 1) / 3 : 0;
   const size_t len = size_t(minus ? 1 : 0) + size_t(p.dollar ? 1 : 0) + int_len + commas +
                      (p.decimals > 0 ? size_t(p.decimals) + 1 : 0);
   const bool overflow = len > size_t(p.width);
-  const size_t field = overflow ? len + 1 : size_t(p.width);
-
-  std::string out(field + suffix_len, ' ');
-  char* o = out.data() + (field - len);
-  if (overflow) out[0] = '%';
+  // Blanks in front of the number; an overflow has none, only its "%".
+  const size_t blanks = overflow || trimmed ? 0 : size_t(p.width) - len;
+  const size_t start = out.size();
+  out.resize(start + blanks + (overflow ? 1 : 0) + len + suffix_len, ' ');
+  char* o = out.data() + start + blanks;
+  if (overflow) *o++ = '%';
   if (minus) *o++ = '-';
   if (p.dollar) *o++ = '$';
   for (size_t i = 0; i < int_len; ++i) {
@@ -164,43 +158,64 @@ std::string FormatPicture(std::string_view picture, double x) {
   }
   for (size_t i = int_len; i < size_t(n); ++i) *o++ = digits[i];  // "." and decimals
   if (p.suffix) *o = p.suffix;
+}
+
+std::string FormatPicture(std::string_view picture, double x) {
+  std::string out;
+  AppendPicture(out, Picture::Compile(picture), x);
   return out;
 }
 
 std::string FormatNumber(std::string_view picture, double x) {
-  std::string s = FormatPicture(picture, x);
-  size_t first = s.find_first_not_of(' ');
-  s.erase(0, first == std::string::npos ? s.size() : first);
-  return s;
+  std::string out;
+  AppendPicture(out, Picture::Compile(picture), x, true);
+  return out;
 }
 
 std::string FitPicture(std::string_view picture, double x, size_t room, bool trimmed) {
-  std::string text = trimmed ? FormatNumber(picture, x) : FormatPicture(picture, x);
+  return FitNumber(Picture::Compile(picture), x, room, trimmed);
+}
+
+std::string FitNumber(const Picture& p, double x, size_t room, bool trimmed) {
+  std::string text;
+  AppendPicture(text, p, x, trimmed);
   if (text.size() <= room) return text;
-  const size_t point = picture.find('.');
-  if (point != std::string_view::npos) {
-    std::string whole(picture.substr(0, point));
-    const size_t suffix = picture.find('_', point);
-    if (suffix != std::string_view::npos) whole += picture.substr(suffix);
-    text = FormatNumber(whole, x);
+  if (p.has_point) {
+    Picture whole = p;
+    whole.width = p.whole_width;
+    whole.decimals = 0;
+    whole.dollar = p.whole_dollar;
+    whole.commas = p.whole_commas;
+    whole.suffix = p.whole_suffix;
+    text.clear();
+    AppendPicture(text, whole, x, true);
     if (text.size() <= room) return text;
   }
   return std::string(room, '%');
 }
 
 std::string IntegerText(long long n) {
-  return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+  char text[24] = {' '};
+  char* const from = n < 0 ? text : text + 1;
+  const char* const end = std::to_chars(from, text + sizeof text, n).ptr;
+  return std::string(text, size_t(end - text));
 }
 
-std::string FormatDate(store::PackedDate d) {
-  std::string out = "00/00/0000";
+void FormatDateTo(store::PackedDate d, char* out) {
   auto put = [&](size_t pos, int n, int width) {
     for (int i = width - 1; i >= 0; --i, n /= 10) out[pos + size_t(i)] = char('0' + n % 10);
   };
   const store::PackedDate::Calendar day = d.Unpack();
   put(0, day.month, 2);
+  out[2] = '/';
   put(3, day.day, 2);
+  out[5] = '/';
   put(6, day.year, 4);
+}
+
+std::string FormatDate(store::PackedDate d) {
+  std::string out(10, '0');
+  FormatDateTo(d, out.data());
   return out;
 }
 

@@ -41,14 +41,16 @@ void PutEndingAt(std::string& line, int end, std::string_view text) {
   Put(line, end - int(text.size()) + 1, text);
 }
 
+constexpr Picture kShares = "#########.####";
+constexpr Picture kMoney = "$$#,###,###.##";
+
 std::string StockListLine(int32_t number, const store::StockRecord& r) {
   std::string line(kLineWidth, ' ');
   Put(line, 4, std::to_string(number) + ".");
   Put(line, 10, r.company_name.View());
   // Each figure has the room up to a blank after the item before it.
-  PutEndingAt(line, 52, FitPicture("#########.####", r.shares_owned, 52 - 36 + 1, true));
-  PutEndingAt(line, 77,
-              FitPicture("$$#,###,###.##", r.latest_price * r.shares_owned, 77 - 54 + 1, true));
+  PutEndingAt(line, 52, FitNumber(kShares, r.shares_owned, 52 - 36 + 1, true));
+  PutEndingAt(line, 77, FitNumber(kMoney, r.latest_price * r.shares_owned, 77 - 54 + 1, true));
   return line;
 }
 
@@ -61,14 +63,13 @@ std::string LogListLine(int32_t number, const store::LogRecord& r) {
   // Each figure has the room up to a blank after the item before it.
   const int shares_from = 23 + int(type.size()) + 1;
   if (r.shares != 0)
-    PutEndingAt(line, 38,
-                FitPicture("#########.####", r.shares, size_t(38 - shares_from + 1), true));
+    PutEndingAt(line, 38, FitNumber(kShares, r.shares, size_t(38 - shares_from + 1), true));
   // A sale always shows its price, $0.00 included: a sale at no price is
   // worth seeing.
   if (r.price != 0 || r.type == store::kSell)
-    PutEndingAt(line, 56, FitPicture("$$#,###,###.##", r.price, 56 - 40 + 1, true));
+    PutEndingAt(line, 56, FitNumber(kMoney, r.price, 56 - 40 + 1, true));
   const double amount = r.type == store::kCashDividend ? r.profit_or_dividend : r.basis;
-  if (amount != 0) PutEndingAt(line, 74, FitPicture("$$#,###,###.##", amount, 74 - 58 + 1, true));
+  if (amount != 0) PutEndingAt(line, 74, FitNumber(kMoney, amount, 74 - 58 + 1, true));
   return line;
 }
 

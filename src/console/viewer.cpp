@@ -79,8 +79,14 @@ void ShowReadError(Console& c, size_t lines) {
 LineCut CutLine(const uint8_t* bytes, size_t n) {
   if (n == 0 || bytes[0] == kEndOfFileMark) return LineCut{0, 0, true};
   const size_t cr_limit = std::min(n - 1, size_t(kViewLineWidth) + 1);  // CR and LF both inside
-  for (size_t i = 0; i < cr_limit; ++i) {
-    if (bytes[i] == '\r' && bytes[i + 1] == '\n') return LineCut{i, i + 2, false};
+  // The first CR among the first cr_limit bytes that has its LF after it.
+  size_t i = 0;
+  while (i < cr_limit) {
+    const void* cr = std::memchr(bytes + i, '\r', cr_limit - i);
+    if (cr == nullptr) break;
+    i = size_t(static_cast<const uint8_t*>(cr) - bytes);
+    if (bytes[i + 1] == '\n') return LineCut{i, i + 2, false};
+    ++i;
   }
   if (n <= size_t(kViewLineWidth)) return LineCut{n, n, true};
   return LineCut{size_t(kViewLineWidth), size_t(kViewLineWidth), false};

@@ -7,8 +7,12 @@
 // report channel) is handed in by its caller as ViewerLinks.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +35,80 @@ struct LineCut {
 };
 LineCut CutLine(const uint8_t* bytes, size_t n);
 
+// The byte offset of each line, kept in 4 bytes a line: a line takes at most
+// kViewLineWidth + 2 bytes of the file, so the lines of a block of 4,096 lie
+// within 2^32 bytes of the block's first, and each is held as its distance
+// from it. Blocks are made as the lines come and never moved. Invariant: the
+// starts are pushed in increasing order, each at most kViewLineWidth + 2
+// after the one before.
+class LineStarts {
+ public:
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = uint64_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const uint64_t*;
+    using reference = uint64_t;
+    const_iterator() = default;
+    const_iterator(const LineStarts* starts, size_t i) : starts_(starts), i_(i) {}
+    uint64_t operator*() const { return (*starts_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator was = *this;
+      ++i_;
+      return was;
+    }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+   private:
+    const LineStarts* starts_ = nullptr;
+    size_t i_ = 0;
+  };
+  using iterator = const_iterator;
+  using value_type = uint64_t;
+
+  void clear() {
+    blocks_.clear();
+    size_ = 0;
+  }
+  void push_back(uint64_t start) {
+    if (size_ % kBlockLines == 0) {
+      blocks_.push_back(std::make_unique<Block>());
+      blocks_.back()->base = start;
+    }
+    Block& b = *blocks_.back();
+    b.offsets[size_ % kBlockLines] = uint32_t(start - b.base);
+    ++size_;
+  }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  uint64_t operator[](size_t i) const {
+    const Block& b = *blocks_[i / kBlockLines];
+    return b.base + b.offsets[i % kBlockLines];
+  }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size_}; }
+  bool operator==(const std::vector<uint64_t>& v) const {
+    return v.size() == size_ && std::equal(v.begin(), v.end(), begin());
+  }
+
+ private:
+  static constexpr size_t kBlockLines = 4096;
+  struct Block {
+    uint64_t base = 0;
+    uint32_t offsets[kBlockLines];
+  };
+  std::vector<std::unique_ptr<Block>> blocks_;
+  size_t size_ = 0;
+};
+
 struct LineIndex {
-  std::vector<uint64_t> starts;  // byte offset of each line (from 0)
-  bool read_error = false;       // the file could not be read past the last line
+  LineStarts starts;        // byte offset of each line (from 0)
+  bool read_error = false;  // the file could not be read past the last line
 };
 // Indexes every line of the open file, reading it in large blocks. A file
 // of n line ends has n + 1 lines (the last one empty when the file ends with

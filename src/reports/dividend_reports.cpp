@@ -225,7 +225,7 @@ void PrintDividendListing(Program& p, DividendOrder order) {
     }
     pages.Fit();
     const Dividend& d = dividend_of(e);
-    w.Text(2, names[size_t(e.stock_number)].View()).Text(30, console::FormatDate(d.date));
+    w.Text(2, names[size_t(e.stock_number)].View()).Date(30, d.date);
     w.Number(42, kAmount, d.amount);
     pages.Count();
     company_total += d.amount;

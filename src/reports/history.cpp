@@ -70,7 +70,7 @@ void PrintHistory(Program& p) {
     const int type = l.type;
     if (type == store::kEnterData || type == store::kCashDividend) continue;
     const bool out = type == store::kSell || type == store::kDispose;
-    w.Integer(4, j).Text(".").Text(13, console::FormatDate(l.date));
+    w.Integer(4, j).Text(".").Date(13, l.date);
     w.Text(27, store::TypeName(type));
     if (l.price != 0 || type == store::kSell) w.Number(40, "$$#,###,###.####", l.price);
     if (type >= store::kBuy && type <= store::kDispose) {

@@ -66,11 +66,11 @@ void PrintLog(ReportWriter& w, int32_t j, const store::LogRecord& l) {
   const int type = l.type;
   w.EndLine().EndLine();
   w.Text(" ").Integer(j);
-  w.Text(7, console::FormatDate(l.date)).Text(" ").Text(store::TypeName(type));
+  w.Date(7, l.date).Text(" ").Text(store::TypeName(type));
   w.At(32);
   if (l.price > 0) w.Text("PRICE=").FormatNumber(kPrice, l.price);
-  if (!l.notes.Trimmed().empty()) w.Text(54, "NOTES: ").Text(l.notes.View());
-  if (type != store::kCashDividend && !l.certificate_number.Trimmed().empty())
+  if (!l.notes.IsBlank()) w.Text(54, "NOTES: ").Text(l.notes.View());
+  if (type != store::kCashDividend && !l.certificate_number.IsBlank())
     w.Text(103, "CERT=").Text(l.certificate_number.View());
 
   if (type == store::kCashDividend) {
@@ -122,8 +122,7 @@ void PrintStockMainPage(Program& p) {
   w.Text(52, "LOGS:").Integer(66, r.number_of_logs).EndLine();
 
   w.Text(1, "  LATEST PRICE:").FormatNumber(22, kPrice, r.latest_price);
-  if (!r.latest_price_date.IsNone())
-    w.Text("  (").Text(console::FormatDate(r.latest_price_date)).Text(")");
+  if (!r.latest_price_date.IsNone()) w.Text("  (").Date(r.latest_price_date).Text(")");
   w.Text(52, "EXCHANGE:").Text(67, r.exchange.View()).EndLine();
 
   w.Text(1, "  CURRENT VALUE:").FormatNumber(22, kMoney, value);

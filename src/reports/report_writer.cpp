@@ -3,6 +3,7 @@
 #include "reports/report_writer.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "console/format.h"
 #include "console/keyboard.h"
@@ -11,12 +12,6 @@
 #include "dialogs/report_output.h"
 
 namespace reports {
-namespace {
-
-constexpr size_t kFlushSize = 64 * 1024;
-
-}  // namespace
-
 ReportWriter::ReportWriter(Program& p) : p_(p), ch_(p.report.channel) {
   const bool outermost = ch_.writers == 0;
   ++ch_.writers;
@@ -56,7 +51,7 @@ int ReportWriter::Column() const {
   return ch_.position;
 }
 
-void ReportWriter::Emit(std::string_view text) {
+void ReportWriter::EmitLong(std::string_view text) {
   if (ch_.failed) return;
   while (!text.empty()) {
     if (ch_.position > kReportLineWidth) {  // the line goes on on the next
@@ -72,6 +67,24 @@ void ReportWriter::Emit(std::string_view text) {
   FlushIfLarge();
 }
 
+// The number is formatted at the end of the waiting output; one that would
+// run past the line's end is taken back and placed as any other text.
+void ReportWriter::EmitNumber(const console::Picture& picture, double x, bool trimmed) {
+  if (ch_.failed) return;
+  std::string& out = ch_.pending;
+  const size_t start = out.size();
+  console::AppendPicture(out, picture, x, trimmed);
+  const size_t n = out.size() - start;
+  if (size_t(ch_.position) + n <= size_t(kReportLineWidth) + 1) {
+    ch_.position += int(n);
+    FlushIfLarge();
+    return;
+  }
+  const std::string text = out.substr(start);
+  out.resize(start);
+  Emit(text);
+}
+
 void ReportWriter::Raw(std::string_view bytes) {
   if (ch_.failed) return;
   ch_.pending.append(bytes);
@@ -79,14 +92,15 @@ void ReportWriter::Raw(std::string_view bytes) {
 }
 
 void ReportWriter::FlushIfLarge() {
+  if (ch_.pending.size() < kFlushSize) return;
   std::string error;
-  if (ch_.pending.size() >= kFlushSize && !FlushReportChannel(p_.report, error)) Fail(error);
+  if (!FlushReportChannel(p_.report, error)) Fail(error);
 }
 
 ReportWriter& ReportWriter::At(int column) {
   column = std::clamp(column, 1, kReportLineWidth);
   if (ch_.position > column) EndLine();
-  if (ch_.position < column) Emit(std::string(size_t(column - ch_.position), ' '));
+  if (ch_.position < column) EmitRepeated(' ', size_t(column - ch_.position));
   return *this;
 }
 
@@ -95,29 +109,38 @@ ReportWriter& ReportWriter::Text(std::string_view text) {
   return *this;
 }
 
-ReportWriter& ReportWriter::Number(std::string_view picture, double x) {
-  Emit(console::FormatPicture(picture, x));
+ReportWriter& ReportWriter::Number(const console::Picture& picture, double x) {
+  EmitNumber(picture, x, false);
   return *this;
 }
 
-ReportWriter& ReportWriter::FormatNumber(std::string_view picture, double x) {
-  Emit(console::FormatNumber(picture, x));
+ReportWriter& ReportWriter::FormatNumber(const console::Picture& picture, double x) {
+  EmitNumber(picture, x, true);
+  return *this;
+}
+
+ReportWriter& ReportWriter::Date(store::PackedDate d) {
+  char text[10];
+  console::FormatDateTo(d, text);
+  Emit(std::string_view(text, sizeof text));
   return *this;
 }
 
 ReportWriter& ReportWriter::Integer(long long n) {
-  Emit(" " + std::to_string(n));
+  char text[24] = {' '};
+  const auto end = std::to_chars(text + 1, text + sizeof text, n).ptr;
+  Emit(std::string_view(text, size_t(end - text)));
   return *this;
 }
 
 ReportWriter& ReportWriter::Repeat(int column, char ch, int count) {
   At(column);
-  if (count > 0) Emit(std::string(size_t(count), ch));
+  if (count > 0) EmitRepeated(ch, size_t(count));
   return *this;
 }
 
 ReportWriter& ReportWriter::Blanks(int count) {
-  if (count > 0) Emit(std::string(size_t(count), ' '));
+  if (count > 0) EmitRepeated(' ', size_t(count));
   return *this;
 }
 

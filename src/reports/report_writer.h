@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/format.h"
 #include "host/host.h"
 #include "program.h"
+#include "store/records.h"
 
 namespace reports {
 
@@ -32,6 +34,9 @@ namespace reports {
 // printer takes the output of the outermost writer as one print job.
 class ReportWriter {
  public:
+  // The waiting output is handed on when it reaches this size.
+  static constexpr size_t kFlushSize = 64 * 1024;
+
   explicit ReportWriter(Program& p);
   ~ReportWriter();  // Finish()
   ReportWriter(const ReportWriter&) = delete;
@@ -41,16 +46,21 @@ class ReportWriter {
   ReportWriter& At(int column);
   ReportWriter& Text(std::string_view text);
   ReportWriter& Text(int column, std::string_view text) { return At(column).Text(text); }
-  // A number in its picture at the picture's full width, right-aligned.
-  ReportWriter& Number(std::string_view picture, double x);
-  ReportWriter& Number(int column, std::string_view picture, double x) {
+  // A number in its picture at the picture's full width, right-aligned. The
+  // picture is compiled where it is written (console::Picture) and the text
+  // is formatted straight into the channel.
+  ReportWriter& Number(const console::Picture& picture, double x);
+  ReportWriter& Number(int column, const console::Picture& picture, double x) {
     return At(column).Number(picture, x);
   }
   // A number through FormatNumber: its picture without the leading blanks.
-  ReportWriter& FormatNumber(std::string_view picture, double x);
-  ReportWriter& FormatNumber(int column, std::string_view picture, double x) {
+  ReportWriter& FormatNumber(const console::Picture& picture, double x);
+  ReportWriter& FormatNumber(int column, const console::Picture& picture, double x) {
     return At(column).FormatNumber(picture, x);
   }
+  // A date as "MM/DD/YYYY" (console::FormatDate).
+  ReportWriter& Date(store::PackedDate d);
+  ReportWriter& Date(int column, store::PackedDate d) { return At(column).Date(d); }
   // An integer without a picture: one blank, then its digits.
   ReportWriter& Integer(long long n);
   ReportWriter& Integer(int column, long long n) { return At(column).Integer(n); }
@@ -82,7 +92,32 @@ class ReportWriter {
   bool Finish();
 
  private:
-  void Emit(std::string_view text);  // characters that take columns
+  // Characters that take columns. Text that stays within the line and
+  // leaves the waiting output under the flush size is appended here; the
+  // rest (a line end to make, a flush to do, a failed report) goes the long
+  // way.
+  void Emit(std::string_view text) {
+    if (Fits(text.size())) {
+      ch_.pending.append(text);
+      ch_.position += int(text.size());
+    } else {
+      EmitLong(text);
+    }
+  }
+  void EmitRepeated(char ch, size_t count) {
+    if (Fits(count)) {
+      ch_.pending.append(count, ch);
+      ch_.position += int(count);
+    } else if (count > 0) {
+      EmitLong(std::string(count, ch));
+    }
+  }
+  bool Fits(size_t n) const {
+    return !ch_.failed && size_t(ch_.position) + n <= size_t(kReportLineWidth) + 1 &&
+           ch_.pending.size() + n < kFlushSize;
+  }
+  void EmitLong(std::string_view text);
+  void EmitNumber(const console::Picture& picture, double x, bool trimmed);
   void Raw(std::string_view bytes);  // printer commands, no column
   void FlushIfLarge();
   void Fail(const std::string& reason);

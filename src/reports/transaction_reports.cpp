@@ -107,8 +107,10 @@ int32_t OpenLogs(store::StoreState& s) {
   return store::LogsToRead(s);
 }
 
-// Collect: count the listed logs, size the report entry list to them, then
-// fill it and add up the totals.
+constexpr size_t kOnePassLimit = size_t(1) << 22;
+
+// Collect: size the report entry list for the listed logs, then fill it and
+// add up the totals.
 void Collect(Program& p, Run& run) {
   Status(p, "READING");
   store::StoreState& s = p.store;
@@ -120,8 +122,21 @@ void Collect(Program& p, Run& run) {
   };
   auto listed = [&](int16_t type) { return run.item != kSummary && (!only_sales || IsSale(type)); };
 
-  size_t count = 0;
+  // Room for every log the stock file says there is costs nothing until it
+  // is used (pages are taken as they are written), so up to kOnePassLimit
+  // logs are read once into lists with that room; beyond it the listed logs
+  // are counted first, and the lists take only what they hold.
+  size_t bound = 0;
   if (run.item != kSummary) {
+    for (int32_t n = 1; n <= s.stock_count; ++n) {
+      store::ReadStock(s, n, s.current_stock_record);
+      bound += size_t(std::max<int16_t>(s.current_stock_record.number_of_logs, 0));
+    }
+  }
+  const bool one_pass = bound <= kOnePassLimit;
+  size_t count = bound;
+  if (run.item != kSummary && !one_pass) {
+    count = 0;
     for (int32_t n = 1; n <= s.stock_count; ++n) {
       store::ReadStock(s, n, s.current_stock_record);
       const int32_t logs = OpenLogs(s);
@@ -224,7 +239,7 @@ class Listing {
       w_.Text(29, p_.tables.type_names[size_t(l.type)]);
     else
       w_.Text(29, store::SaleTermWord(l.category)).Text(" TERM");
-    w_.Text(44, console::FormatDate(l.date));
+    w_.Date(44, l.date);
     if (l.shares != 0) w_.Number(55, kQuantity, l.shares);
     if (l.price > 0 || (l.price == 0 && IsSale(l.type))) w_.Number(69, kQuantity, l.price);
     if (l.basis != 0) w_.Number(85, kAmount, l.basis);

@@ -1,6 +1,7 @@
 #include "store/records.h"
 
 #include <bit>
+#include <cstring>
 
 namespace store {
 namespace {
@@ -18,7 +19,11 @@ void PutU32(uint8_t* p, uint32_t v) {
 }
 uint32_t GetU32(const uint8_t* p) {
   uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= uint32_t(p[i]) << (8 * i);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);  // one load: the file's order is the machine's
+  } else {
+    for (int i = 0; i < 4; ++i) v |= uint32_t(p[i]) << (8 * i);
+  }
   return v;
 }
 void PutU64(uint8_t* p, uint64_t v) {
@@ -26,7 +31,11 @@ void PutU64(uint8_t* p, uint64_t v) {
 }
 uint64_t GetU64(const uint8_t* p) {
   uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= uint64_t(p[i]) << (8 * i);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    for (int i = 0; i < 8; ++i) v |= uint64_t(p[i]) << (8 * i);
+  }
   return v;
 }
 

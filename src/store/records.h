@@ -37,6 +37,15 @@ struct Text {
     while (n > 0 && bytes[n - 1] == ' ') --n;
     return {bytes.data(), n};
   }
+  // True when every byte is a space (Trimmed() would be empty).
+  bool IsBlank() const {
+    static constexpr std::array<char, N> kBlanks = [] {
+      std::array<char, N> b{};
+      b.fill(' ');
+      return b;
+    }();
+    return std::memcmp(bytes.data(), kBlanks.data(), N) == 0;
+  }
   bool operator==(const Text&) const = default;
 };
 

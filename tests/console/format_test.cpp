@@ -158,20 +158,60 @@ TEST(FitPicture, TooWideFiguresKeepTheirRoom) {
     size_t room;
     const char* expected;
   } cases[] = {
-      {"$$#,###,###.##", 1234.5, 16, "     $1,234.50"},        // fits: as it is
+      {"$$#,###,###.##", 1234.5, 16, "     $1,234.50"},         // fits: as it is
       {"$$#,###,###.##", 123456789.1, 16, "%$123,456,789.10"},  // the overflow fits the room
       {"$$#,###,###.##", 1e9, 16, "%$1,000,000,000"},           // loses its cents
       {"$$#,###,###.##", -1e9, 15, "%%%%%%%%%%%%%%%"},          // still too wide: marks
       {"$$#,###,###.##", 1e15, 16, "%%%%%%%%%%%%%%%%"},
-      {"$$#,###,###.##", 999999999.5, 15, "%$1,000,000,000"},   // rounded to whole units
-      {"####.##_%", 12345.678, 9, "%12346%"},                    // the suffix stays
-      {"######.##_%", 1234567.891, 9, "%1234568%", },
+      {"$$#,###,###.##", 999999999.5, 15, "%$1,000,000,000"},  // rounded to whole units
+      {"####.##_%", 12345.678, 9, "%12346%"},                  // the suffix stays
+      {
+          "######.##_%",
+          1234567.891,
+          9,
+          "%1234568%",
+      },
       {"####.##_%", 1e12, 9, "%%%%%%%%%"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FitPicture(c.picture, c.x, c.room), c.expected) << c.picture << " " << c.x;
   }
   EXPECT_EQ(FitPicture("$$#,###,###.####", 12.5, 25, true), "$12.5000");
+}
+
+// A picture written in the program is compiled by the compiler; one read at
+// run time is compiled the same way, and either formats as the text API does.
+TEST(Picture, CompiledOnceFormatsAsTheTextApi) {
+  static constexpr Picture kMoney = "$$#,###,###.##";
+  static_assert(kMoney.width == 14 && kMoney.decimals == 2 && kMoney.dollar && kMoney.commas);
+  static_assert(kMoney.has_point && kMoney.whole_width == 11 && kMoney.whole_suffix == 0);
+  static constexpr Picture kPercent = "######.##_%";
+  static_assert(kPercent.width == 9 && kPercent.suffix == '%' && kPercent.whole_width == 6 &&
+                kPercent.whole_suffix == '%');
+  static_assert(!Picture("####").has_point);
+
+  const char* pictures[] = {
+      "$$#,###,###.##", "$$#,###,###.####", "#########.####", "######.##_%", "###_%",
+      "####",           "$$,###.####"};
+  const double values[] = {0,         -0.0,        1234.5,
+                           -1234.567, 99999999.99, 1e12,
+                           -0.004,    1e300,       std::numeric_limits<double>::quiet_NaN()};
+  for (const char* text : pictures) {
+    const Picture picture = Picture::Compile(text);
+    for (double x : values) {
+      for (bool trimmed : {false, true}) {
+        std::string full = FormatPicture(text, x);
+        if (trimmed) full.erase(0, full.find_first_not_of(' '));
+        std::string out = "before:";
+        AppendPicture(out, picture, x, trimmed);
+        EXPECT_EQ(out, "before:" + full) << text << " " << x << " trimmed " << trimmed;
+      }
+    }
+  }
+  std::string out;
+  AppendPicture(out, kMoney, 1234.5);
+  AppendPicture(out, kPercent, -3.14159, true);
+  EXPECT_EQ(out, "     $1,234.50-3.14%");
 }
 
 TEST(FormatDate, MonthDayYear) {

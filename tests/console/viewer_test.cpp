@@ -71,6 +71,7 @@ TEST_F(ViewerIndexTest, LineCountsAndStarts) {
       {"three lines and a line end", "AB\r\nC\r\n\r\n", {0, 4, 7, 9}},
       {"no line end at all", "ABC", {0}},
       {"a lone CR or LF is no line end", "A\nB\rC", {0}},
+      {"a CR just before the CR LF", "A\r\r\nB\r", {0, 4}},
       {"300 characters: 160, then 140", long_line + "\r\nZ", {0, 160, 302}},
       {"160 characters and their line end", exact + "\r\nZ", {0, 162}},
       {"the end-of-file mark ends the text", "AB\r\n\x1A more\r\n", {0, 4}},

@@ -86,6 +86,11 @@ TEST_F(ReportWriterTest, LineModel) {
       {"a longer line goes on on the next",
        [&](ReportWriter& w) { w.Text(x160).Text("yz").Text(5, "Q").EndLine(); },
        x160 + "\r\nyz  Q\r\n"},
+      {"a number that runs past column 160 goes on on the next line as text does",
+       [&](ReportWriter& w) {
+         w.Text(std::string(150, 'x')).Number("$$#,###,###.##", 1234.5).EndLine();
+       },
+       std::string(150, 'x') + "     $1,23\r\n4.50\r\n"},
       {"column 155 of the widest report", [](ReportWriter& w) { w.Integer(155, 1000).Text("."); },
        std::string(154, ' ') + " 1000."},
       {"a title centred on 80 columns",
