@@ -61,15 +61,27 @@ RunResult RunScripted(const std::string& dir, const std::string& script,
   return r;
 }
 
+namespace {
+
+// A server of its own for every terminal: kill-server returns before the old
+// server has gone, so a terminal made right after another on the same socket
+// could be taken down with it.
+std::string NewSocketName() {
+  static int made = 0;
+  return "tavrel-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
+}
+
+}  // namespace
+
 Tmux::Tmux(const std::string& dir, const std::string& args, const std::string& env) {
-  socket_ = "tavrel-e2e-" + std::to_string(::getpid());
+  socket_ = NewSocketName();
   std::string inner = "cd " + Quote(dir) + " && env " + env + " " + Quote(TAVREL_BINARY) + " " +
                       args + "; echo EXIT=$?; sleep 600";
   Run("new-session -d -s t -x 80 -y 25 " + Quote(inner));
 }
 
 Tmux::Tmux(const std::string& dir, FromShell) {
-  socket_ = "tavrel-e2e-" + std::to_string(::getpid());
+  socket_ = NewSocketName();
   Run("new-session -d -s t -x 80 -y 25 " + Quote("bash --norc --noprofile -i"));
   // The program alone on its line: a list would go on to its next command
   // when the program stops.
