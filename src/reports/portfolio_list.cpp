@@ -11,6 +11,7 @@
 #include "console/window.h"
 #include "program.h"
 #include "reports/pager.h"
+#include "reports/place_counts.h"
 #include "reports/printer_select.h"
 #include "reports/report_writer.h"
 #include "store/store.h"
@@ -54,48 +55,12 @@ void SortByValueAsWritten(std::vector<ValueEntry>& table) {
 // its front. O(m log m) for a chain of m entries, O(n log^2 n) for the sort.
 namespace {
 
-// Counts over places 0 .. n - 1: add to a place, the sum before a place, and
-// the place of the k-th counted one.
-class Counts {
- public:
-  void Reset(size_t n, uint32_t value) {  // every place counts value
-    size_ = n;
-    tree_.assign(n + 1, 0);
-    for (size_t i = 1; i <= n; ++i) tree_[i] = value * uint32_t(i & (~i + 1));
-    for (step_ = 1; step_ * 2 <= n; step_ *= 2) {
-    }
-  }
-  void Add(size_t place, int32_t delta) {
-    for (size_t i = place + 1; i <= size_; i += i & (~i + 1)) tree_[i] += uint32_t(delta);
-  }
-  uint32_t Before(size_t place) const {
-    uint32_t sum = 0;
-    for (size_t i = place; i > 0; i -= i & (~i + 1)) sum += tree_[i];
-    return sum;
-  }
-  size_t Find(uint32_t k) const {
-    size_t pos = 0;
-    for (size_t step = step_; step > 0; step /= 2) {
-      if (pos + step <= size_ && tree_[pos + step] < k) {
-        pos += step;
-        k -= tree_[pos];
-      }
-    }
-    return pos;
-  }
-
- private:
-  std::vector<uint32_t> tree_;
-  size_t size_ = 0;
-  size_t step_ = 1;
-};
-
 // The work arrays of SortChain, kept from one chain to the next.
 struct ChainWork {
   std::vector<ValueEntry> chain, sorted, ring;
   std::vector<uint32_t> by_value, rank, at, run_start, run_fill, members;
   std::vector<uint32_t> size, front, seen;  // per run: ring size, front, smaller insertions seen
-  Counts smaller, free_places;
+  PlaceCounts smaller, free_places;
 };
 
 // The passes of one gap over one chain (w.chain), in place.
@@ -126,7 +91,7 @@ void SortChain(ChainWork& w) {
   w.smaller.Reset(runs, 0);
   for (size_t k = 0; k < m; ++k) {
     const uint32_t r = w.rank[k];
-    const uint32_t below = w.smaller.Before(r);
+    const uint32_t below = w.smaller.Prefix(r);
     if (w.size[r] > 0) {
       const uint32_t turns = (below - w.seen[r]) % w.size[r];
       w.front[r] = (w.front[r] + w.size[r] - turns) % w.size[r];
@@ -148,7 +113,7 @@ void SortChain(ChainWork& w) {
   size_t out = 0;
   for (size_t r = runs; r-- > 0;) {
     const uint32_t first = w.run_start[r], c = w.run_start[r + 1] - first;
-    const uint32_t turns = (w.smaller.Before(r) - w.seen[r]) % c;
+    const uint32_t turns = (w.smaller.Prefix(r) - w.seen[r]) % c;
     const uint32_t front = (w.front[r] + c - turns) % c;
     w.free_places.Reset(c, 1);
     for (uint32_t j = c; j-- > 0;) {

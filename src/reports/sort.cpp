@@ -41,46 +41,11 @@
 
 #include "console/keyboard.h"
 #include "program.h"
+#include "reports/place_counts.h"
 
 namespace reports {
 
 namespace {
-
-// Counts over places 0 .. n - 1: add one, sum of a prefix, and find the
-// place of the k-th counted one.
-class Fenwick {
- public:
-  explicit Fenwick(size_t n) : tree_(n + 1, 0) {}
-  void Reset(size_t n, uint32_t value) {  // every place counts value
-    size_ = n;
-    for (size_t i = 1; i <= n; ++i) tree_[i] = value * uint32_t(i & (~i + 1));
-    for (step_ = 1; step_ * 2 <= n; step_ *= 2) {
-    }
-  }
-  void Add(size_t place, int32_t delta) {
-    for (size_t i = place + 1; i <= size_; i += i & (~i + 1)) tree_[i] += uint32_t(delta);
-  }
-  uint32_t Prefix(size_t count) const {  // places 0 .. count - 1
-    uint32_t sum = 0;
-    for (size_t i = count; i > 0; i -= i & (~i + 1)) sum += tree_[i];
-    return sum;
-  }
-  size_t Find(uint32_t k) const {  // the place of the k-th (from 1) counted one
-    size_t pos = 0;
-    for (size_t step = step_; step > 0; step /= 2) {
-      if (pos + step <= size_ && tree_[pos + step] < k) {
-        pos += step;
-        k -= tree_[pos];
-      }
-    }
-    return pos;
-  }
-
- private:
-  std::vector<uint32_t> tree_;
-  size_t size_ = 0;
-  size_t step_ = 1;
-};
 
 // For each final place, the index of the entry that the exchange sort puts
 // there.
@@ -125,7 +90,7 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
   std::vector<uint32_t> g(n);
   uint32_t max_g = 0;
   {
-    Fenwick seen(groups);
+    PlaceCounts seen(groups);
     seen.Reset(groups, 0);
     for (size_t i = 0; i < n; ++i) {
       g[i] = uint32_t(i) - seen.Prefix(rank[i] + 1);
@@ -180,7 +145,7 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
   uint32_t largest_group = 0;
   for (size_t r = 0; r < groups; ++r)
     largest_group = std::max(largest_group, group_start[r + 1] - group_start[r]);
-  Fenwick free_places(largest_group);
+  PlaceCounts free_places(largest_group);
   std::vector<uint32_t>& queue = order;
   std::vector<uint32_t>& placed = rank;
   struct Join {
