@@ -81,27 +81,12 @@ void PriceScreen(Program& p) {
   console::PrintIn(c, col.prompt, 11, 25, "Hit ENTER to skip this stock.");
 }
 
-// A security whose log file (or its count of logs) is at the 16-bit limit
-// gets no price: the user is told and the pass goes on. False on ESCAPE.
-bool ShowLogFileFull(Console& c) {
+// A security that gets no price (its log file is at the 16-bit limit, or
+// its symbol names no file): the user is told why and the pass goes on.
+// False on ESCAPE.
+bool ShowNoPrice(Console& c, const std::string& why) {
   console::Beep(c);
-  console::PrintIn(c, c.screen.colours.prompt, 9, 12,
-                   "The log file holds " + std::to_string(store::kMaxRecords) +
-                       " transactions and can take no more.");
-  console::PrintIn(c, c.screen.colours.normal, 10, 20, "Hit any key to go on to the next stock.");
-  console::WaitKey(c);
-  for (int row = 9; row <= 10; ++row) {
-    console::MoveCursor(c, row, 11);
-    console::BlankColumns(c, 11, 70);
-  }
-  return !c.keys.abort;
-}
-
-// A security whose symbol names no log file (a damaged record) gets no price.
-bool ShowNoLogFile(Console& c) {
-  console::Beep(c);
-  console::PrintIn(c, c.screen.colours.prompt, 9, 12,
-                   "Its log file cannot be opened: its symbol names no file.");
+  console::PrintIn(c, c.screen.colours.prompt, 9, 12, why);
   console::PrintIn(c, c.screen.colours.normal, 10, 20, "Hit any key to go on to the next stock.");
   console::WaitKey(c);
   for (int row = 9; row <= 10; ++row) {
@@ -190,11 +175,14 @@ void EnterPermanentPrices(Program& p) {
     console::PrintAt(c, 7, 25, "Latest price in file is ");
     console::WriteInRow(c, 7, 49, console::FitPicture("$$#,###,###.####", stock.latest_price, 22));
     if (!store::CurrentLogFileNamed(s)) {
-      if (!ShowNoLogFile(c)) return;
+      if (!ShowNoPrice(c, "Its log file cannot be opened: its symbol names no file.")) return;
       continue;
     }
     if (LogFileFull(s)) {
-      if (!ShowLogFileFull(c)) return;
+      if (!ShowNoPrice(c, "The log file holds " + std::to_string(store::kMaxRecords) +
+                              " transactions and can take no more.")) {
+        return;
+      }
       continue;
     }
     console::PrintAt(c, 9, 25, "Enter new price:");
