@@ -151,6 +151,7 @@ void PrintDividendListing(Program& p, DividendOrder order) {
   // every log.
   struct Dividend {
     store::PackedDate date;
+    int16_t stock = 0;  // its stock number (a stock file holds at most 32,767)
     double amount = 0;
   };
   std::vector<Dividend> dividends;
@@ -169,16 +170,19 @@ void PrintDividendListing(Program& p, DividendOrder order) {
       store::ReadLogBlocked(reader, j, st.current_log_record);
       const store::LogRecord& log = st.current_log_record;
       if (log.type != store::kCashDividend || !InDateRange(p.selection, log.date)) continue;
-      dividends.push_back({log.date, log.profit_or_dividend});
+      dividends.push_back({log.date, int16_t(s), log.profit_or_dividend});
       entries.push_back({s, j, log.date});
     }
   }
   const bool by_date = order == DividendOrder::kDate;
   // In date order the list stays as collected and the lines go through the
-  // sort's indices: place t shows entry date_order[t].
+  // sort's indices: place t shows entry date_order[t]. Those jump from
+  // security to security, a cache miss a line; the dividend a few places on
+  // is asked for ahead, so that its fetch overlaps the lines before it.
   std::vector<uint32_t> date_order;
   if (by_date) date_order = ReportEntriesDateOrder(p);
   auto index_at = [&](size_t t) { return by_date ? size_t(date_order[t]) : t; };
+  constexpr size_t kAhead = 16;
   StatusWord(c, "WRITING");
   if (EscapeWaiting(c)) return;
 
@@ -202,8 +206,10 @@ void PrintDividendListing(Program& p, DividendOrder order) {
   };
   for (size_t t = 0; t < entries.size(); ++t) {
     const size_t i = index_at(t);
-    const ReportEntry& e = entries[i];
-    if (e.stock_number != previous) {
+    if (by_date && t + kAhead < date_order.size())
+      __builtin_prefetch(&dividends[date_order[t + kAhead]]);
+    const Dividend& d = dividends[i];
+    if (d.stock != previous) {
       if (t != 0 && !by_date) {
         w.Number(62, kAmount, company_total);
         company_total = 0;
@@ -212,15 +218,14 @@ void PrintDividendListing(Program& p, DividendOrder order) {
         if (!pages.Full(1)) w.EndLine().EndLine();
         pages.Count();
       }
-      previous = e.stock_number;
+      previous = d.stock;
     }
     if (w.ShouldStop()) {
       settle();
       return;
     }
     pages.Fit();
-    const Dividend& d = dividends[i];
-    w.Text(2, names[size_t(e.stock_number)].View()).Date(30, d.date);
+    w.Text(2, names[size_t(d.stock)].View()).Date(30, d.date);
     w.Number(42, kAmount, d.amount);
     pages.Count();
     company_total += d.amount;
