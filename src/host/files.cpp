@@ -306,7 +306,10 @@ bool FileOpen(File& f, const std::string& name, OpenMode mode) {
     errno = S_ISDIR(st.st_mode) ? EISDIR : kNotAnOrdinaryFile;
     return false;
   }
-  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  // F_SETFL takes only the status flags of `flags` (here O_APPEND and
+  // O_NONBLOCK), so this is the open's own flags without O_NONBLOCK, with no
+  // F_GETFL first.
+  if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     const int err = errno;
     ::close(fd);
     errno = err;

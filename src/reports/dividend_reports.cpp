@@ -146,23 +146,21 @@ void PrintDividendListing(Program& p, DividendOrder order) {
   Console& c = p.con;
   store::StoreState& st = p.store;
   StatusWord(c, "READING");
-  // What the lines need of each listed dividend, found by (security, log
-  // number): the dividends of security s are at first_log[s] onward, in log
-  // order. Only the listed ones are kept, not a place for every log.
+  // What the lines need of each listed dividend, dividends[i] beside entry i
+  // of the report entry list. Only the listed ones are kept, not a place for
+  // every log.
   struct Dividend {
-    int32_t log_number = 0;
     store::PackedDate date;
+    int16_t stock = 0;  // its stock number (a stock file holds at most 32,767)
     double amount = 0;
   };
   std::vector<Dividend> dividends;
-  std::vector<size_t> first_log(size_t(st.stock_count) + 2, 0);
   std::vector<store::Text<25>> names(size_t(st.stock_count) + 1);
   std::vector<ReportEntry>& entries = p.selection.entries;
   entries.clear();
   for (int32_t s = 1; s <= st.stock_count; ++s) {
     SelectSecurity(st, s);
     names[size_t(s)] = st.current_stock_record.company_name;
-    first_log[size_t(s)] = dividends.size();
     const int32_t logs = store::LogsToRead(st);
     store::LogBlockReader reader;
     store::StartLogBlocks(reader, st);
@@ -172,19 +170,19 @@ void PrintDividendListing(Program& p, DividendOrder order) {
       store::ReadLogBlocked(reader, j, st.current_log_record);
       const store::LogRecord& log = st.current_log_record;
       if (log.type != store::kCashDividend || !InDateRange(p.selection, log.date)) continue;
-      dividends.push_back({j, log.date, log.profit_or_dividend});
+      dividends.push_back({log.date, int16_t(s), log.profit_or_dividend});
       entries.push_back({s, j, log.date});
     }
   }
-  first_log[size_t(st.stock_count) + 1] = dividends.size();
   const bool by_date = order == DividendOrder::kDate;
-  if (by_date) SortReportEntries(p);
-  auto dividend_of = [&](const ReportEntry& e) -> const Dividend& {
-    const auto first = dividends.begin() + long(first_log[size_t(e.stock_number)]);
-    const auto last = dividends.begin() + long(first_log[size_t(e.stock_number) + 1]);
-    return *std::lower_bound(first, last, e.log_number,
-                             [](const Dividend& d, int32_t n) { return d.log_number < n; });
-  };
+  // In date order the list stays as collected and the lines go through the
+  // sort's indices: place t shows entry date_order[t]. Those jump from
+  // security to security, a cache miss a line; the dividend a few places on
+  // is asked for ahead, so that its fetch overlaps the lines before it.
+  std::vector<uint32_t> date_order;
+  if (by_date) date_order = ReportEntriesDateOrder(p);
+  auto index_at = [&](size_t t) { return by_date ? size_t(date_order[t]) : t; };
+  constexpr size_t kAhead = 16;
   StatusWord(c, "WRITING");
   if (EscapeWaiting(c)) return;
 
@@ -207,8 +205,11 @@ void PrintDividendListing(Program& p, DividendOrder order) {
     SelectSecurity(st, previous);
   };
   for (size_t t = 0; t < entries.size(); ++t) {
-    const ReportEntry& e = entries[t];
-    if (e.stock_number != previous) {
+    const size_t i = index_at(t);
+    if (by_date && t + kAhead < date_order.size())
+      __builtin_prefetch(&dividends[date_order[t + kAhead]]);
+    const Dividend& d = dividends[i];
+    if (d.stock != previous) {
       if (t != 0 && !by_date) {
         w.Number(62, kAmount, company_total);
         company_total = 0;
@@ -217,15 +218,14 @@ void PrintDividendListing(Program& p, DividendOrder order) {
         if (!pages.Full(1)) w.EndLine().EndLine();
         pages.Count();
       }
-      previous = e.stock_number;
+      previous = d.stock;
     }
     if (w.ShouldStop()) {
       settle();
       return;
     }
     pages.Fit();
-    const Dividend& d = dividend_of(e);
-    w.Text(2, names[size_t(e.stock_number)].View()).Date(30, d.date);
+    w.Text(2, names[size_t(d.stock)].View()).Date(30, d.date);
     w.Number(42, kAmount, d.amount);
     pages.Count();
     company_total += d.amount;
@@ -240,7 +240,7 @@ void PrintDividendListing(Program& p, DividendOrder order) {
   w.PageEject();
   settle();
   if (!entries.empty()) {
-    const ReportEntry& last = entries.back();
+    const ReportEntry& last = entries[index_at(entries.size() - 1)];
     store::ReadLog(st, last.log_number, st.current_log_record);
   }
 }

@@ -45,11 +45,7 @@
 
 namespace reports {
 
-namespace {
-
-// For each final place, the index of the entry that the exchange sort puts
-// there.
-std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries) {
+std::vector<uint32_t> DateOrder(const std::vector<ReportEntry>& entries) {
   const size_t n = entries.size();
   std::vector<uint32_t> result(n);
   std::iota(result.begin(), result.end(), 0u);
@@ -214,11 +210,9 @@ std::vector<uint32_t> ExchangeSortOrder(const std::vector<ReportEntry>& entries)
   return result;
 }
 
-}  // namespace
-
 void SortByDateKey(std::vector<ReportEntry>& entries) {
   if (entries.size() < 2) return;
-  std::vector<uint32_t> order = ExchangeSortOrder(entries);
+  std::vector<uint32_t> order = DateOrder(entries);
   // Place k takes entry order[k]: each cycle of the permutation is followed
   // once, with one entry held aside, and its places marked done in order
   // (the top bit: a list holds fewer than 2^31 entries, 32,767 files of at
@@ -241,13 +235,26 @@ void SortByDateKey(std::vector<ReportEntry>& entries) {
   }
 }
 
-void SortReportEntries(Program& p) {
+namespace {
+
+void ShowSorting(Program& p) {
   console::Console& c = p.con;
   console::SetColours(c, c.screen.colours.status, c.screen.colours.background);
   console::PrintAt(c, 15, 37, "SORTING");
   console::SetNormalColours(c);
   console::Present(c);  // a long sort shows its word while it runs
+}
+
+}  // namespace
+
+void SortReportEntries(Program& p) {
+  ShowSorting(p);
   SortByDateKey(p.selection.entries);
+}
+
+std::vector<uint32_t> ReportEntriesDateOrder(Program& p) {
+  ShowSorting(p);
+  return DateOrder(p.selection.entries);
 }
 
 }  // namespace reports

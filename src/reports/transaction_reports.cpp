@@ -6,7 +6,9 @@
 // The collection pass keeps what a listing line shows of each listed log, so
 // the writing pass reads no file again: in date order the securities change
 // from one entry to the next, and reading them again would cost a file open
-// and two reads a line for the same figures.
+// and two reads a line for the same figures. The sort for date order gives
+// the entries' indices in that order and moves nothing: the line of place k
+// reads the kept figures at order[k], with no search.
 #include "reports/transaction_reports.h"
 
 #include <algorithm>
@@ -57,6 +59,7 @@ struct ListedLog {
   float other_costs = 0;
   store::PackedDate date;
   int16_t type = 0;
+  int16_t stock = 0;  // its stock number (a stock file holds at most 32,767)
   char category = ' ';
 };
 
@@ -74,12 +77,12 @@ struct Run {
   int item = 0;
   bool date_order = false;
   Totals totals;
-  std::vector<std::string> names;  // [stock number]: the company name, all 25 characters
-  // The listed logs in collection order, their log numbers, and for each
-  // stock number the index of its first listed log ([stock count + 1]: the end).
+  std::vector<store::Text<25>> names;  // [stock number]: the company name, all 25 characters
+  // The listed logs in collection order, listed[i] beside entry i of the
+  // report entry list (which stays in that order), and for date order the
+  // entries' indices place by place (empty: collection order).
   std::vector<ListedLog> listed;
-  std::vector<int32_t> listed_logs;
-  std::vector<size_t> first_listed;
+  std::vector<uint32_t> order;
   int32_t left_out = 0;  // securities whose symbol names no log file
 };
 
@@ -109,6 +112,23 @@ int32_t OpenLogs(store::StoreState& s) {
 
 constexpr size_t kOnePassLimit = size_t(1) << 22;
 
+// Calls each(n) for every stock record n in order, s.current_stock_record
+// holding it: the stock file read kStockBlockRecords records a call rather
+// than one a security.
+template <class Each>
+void ForEachStock(store::StoreState& s, Each each) {
+  std::vector<store::StockRecord> block;
+  for (int32_t first = 1; first <= s.stock_count; first += store::kStockBlockRecords) {
+    const int32_t count = std::min(store::kStockBlockRecords, s.stock_count - first + 1);
+    block.resize(size_t(count));
+    store::ReadStocks(s, first, count, block.data());
+    for (int32_t k = 0; k < count; ++k) {
+      s.current_stock_record = block[size_t(k)];
+      each(first + k);
+    }
+  }
+}
+
 // Collect: size the report entry list for the listed logs, then fill it and
 // add up the totals.
 void Collect(Program& p, Run& run) {
@@ -128,10 +148,9 @@ void Collect(Program& p, Run& run) {
   // are counted first, and the lists take only what they hold.
   size_t bound = 0;
   if (run.item != kSummary) {
-    for (int32_t n = 1; n <= s.stock_count; ++n) {
-      store::ReadStock(s, n, s.current_stock_record);
+    ForEachStock(s, [&](int32_t) {
       bound += size_t(std::max<int16_t>(s.current_stock_record.number_of_logs, 0));
-    }
+    });
   }
   const bool one_pass = bound <= kOnePassLimit;
   size_t count = bound;
@@ -160,16 +179,12 @@ void Collect(Program& p, Run& run) {
   entries.shrink_to_fit();
   entries.reserve(count);
   run.listed.reserve(count);
-  run.listed_logs.reserve(count);
-  run.names.assign(size_t(s.stock_count) + 1, std::string());
-  run.first_listed.assign(size_t(s.stock_count) + 2, 0);
+  run.names.assign(size_t(s.stock_count) + 1, store::Text<25>());
 
   run.left_out = CountSecuritiesWithoutLogFile(s);
   Totals& t = run.totals;
-  for (int32_t n = 1; n <= s.stock_count; ++n) {
-    store::ReadStock(s, n, s.current_stock_record);
-    run.names[size_t(n)] = s.current_stock_record.company_name.Str();
-    run.first_listed[size_t(n)] = run.listed.size();
+  ForEachStock(s, [&](int32_t n) {
+    run.names[size_t(n)] = s.current_stock_record.company_name;
     const int32_t logs = OpenLogs(s);
     store::LogBlockReader reader;
     store::StartLogBlocks(reader, s);
@@ -182,7 +197,7 @@ void Collect(Program& p, Run& run) {
       t.count[size_t(l.type)] += 1;
       t.basis[size_t(l.type)] += l.basis;
       ListedLog line{l.shares,      l.price, l.basis, l.profit_or_dividend, l.commission,
-                     l.other_costs, l.date,  l.type,  l.category.bytes[0]};
+                     l.other_costs, l.date,  l.type,  int16_t(n),           l.category.bytes[0]};
       if (IsSale(l.type)) {
         t.proceeds += Proceeds(line);
         t.profit += l.profit_or_dividend;
@@ -192,10 +207,8 @@ void Collect(Program& p, Run& run) {
       if (!listed(l.type)) continue;
       entries.push_back({n, k, l.date});
       run.listed.push_back(line);
-      run.listed_logs.push_back(k);
     }
-  }
-  run.first_listed[size_t(s.stock_count) + 1] = run.listed.size();
+  });
 }
 
 // The pages of a printed listing: the title above the first page's headings,
@@ -221,20 +234,22 @@ class Listing {
 
   Pager& Pages() { return pages_; }
 
-  // The listed log of entry i (from 0) of the report entry list.
+  // The listed log at place i of the listing. In date order the places
+  // jump from security to security through the kept figures, a cache miss
+  // a line; the figures a few places on are asked for ahead, so that their
+  // fetch overlaps the writing of the lines before them.
   const ListedLog& LogOf(size_t i) const {
-    const ReportEntry& e = p_.selection.entries[i];
-    const size_t from = run_.first_listed[size_t(e.stock_number)];
-    const size_t to = run_.first_listed[size_t(e.stock_number) + 1];
-    const auto it = std::lower_bound(run_.listed_logs.begin() + long(from),
-                                     run_.listed_logs.begin() + long(to), e.log_number);
-    return run_.listed[size_t(it - run_.listed_logs.begin())];
+    if (!run_.order.empty()) {
+      constexpr size_t kAhead = 16;
+      if (i + kAhead < run_.order.size()) __builtin_prefetch(&run_.listed[run_.order[i + kAhead]]);
+      return run_.listed[run_.order[i]];
+    }
+    return run_.listed[i];
   }
 
-  void Entry(size_t i, const ListedLog& l) {
+  void Entry(const ListedLog& l) {
     pages_.Fit();
-    const ReportEntry& e = p_.selection.entries[i];
-    w_.Text(2, run_.names[size_t(e.stock_number)]);
+    w_.Text(2, run_.names[size_t(l.stock)].View());
     if (run_.item == kTransactionsByDateOrCompany)
       w_.Text(29, p_.tables.type_names[size_t(l.type)]);
     else
@@ -277,7 +292,7 @@ bool WriteListing(Listing& listing, ReportWriter& w, const Run& run, size_t coun
   for (size_t i = 0; i < count; ++i) {
     const ListedLog& l = listing.LogOf(i);
     if (w.ShouldStop()) return false;
-    listing.Entry(i, l);
+    listing.Entry(l);
   }
   Pager& pages = listing.Pages();
   pages.Fit(kTotalsBlockMore);
@@ -322,7 +337,7 @@ bool WriteSections(Listing& listing, ReportWriter& w, const Run& run, size_t cou
       if (!belongs) continue;
       section_proceeds += Proceeds(l);
       section_profit += l.profit;
-      listing.Entry(i, l);
+      listing.Entry(l);
     }
 
     pages.Fit(kTotalsBlockMore);
@@ -462,7 +477,7 @@ void TransactionReports(Program& p) {
   if (EnterReportTitle(p)) return;
 
   Collect(p, run);
-  if (run.date_order) SortReportEntries(p);
+  if (run.date_order) run.order = ReportEntriesDateOrder(p);
   Status(p, "WRITING");
   uint8_t waiting = 0;
   if (console::KeyLook(c, waiting) && waiting == console::kEsc) return;

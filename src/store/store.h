@@ -42,6 +42,11 @@ void CheckpointAction(StoreState& s);
 // counts 0 records.
 void OpenStockFile(StoreState& s);
 void ReadStock(StoreState& s, int32_t n, StockRecord& r);
+// Stock records read in one call by ReadStocks' callers.
+inline constexpr int32_t kStockBlockRecords = 1024;
+// Records first .. first + count - 1 (1 <= first, count >= 1) into out[0 ..
+// count - 1], what ReadStock gives for each, in one read.
+void ReadStocks(StoreState& s, int32_t first, int32_t count, StockRecord* out);
 // Writes record n; n = stock count + 1 appends (the caller counts it).
 void WriteStock(StoreState& s, int32_t n, const StockRecord& r);
 // Record n becomes the current stock record (and n the current stock number).

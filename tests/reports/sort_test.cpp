@@ -360,5 +360,27 @@ TEST_F(SortReportEntriesTest, ShowsSortingAndSortsTheReportEntryList) {
   EXPECT_GE(fake.presents, 1);  // the word is on the terminal while the sort runs
 }
 
+// The order given without moving the list is the sort's own: the entry at
+// each place of the sorted list is the one the indices name, on a short list
+// and on one long enough for the counting pass over the dates.
+TEST_F(SortReportEntriesTest, DateOrderNamesTheSortedListAndLeavesTheListAsCollected) {
+  std::mt19937 rng(20261225);
+  for (size_t size : {size_t(3), size_t(40), size_t(9000)}) {
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < size; ++i) keys.push_back(std::to_string(19900101 + rng() % 400));
+    p->selection.entries = Entries(keys);
+    const std::vector<ReportEntry> collected = p->selection.entries;
+    const std::vector<uint32_t> order = ReportEntriesDateOrder(*p);
+    EXPECT_EQ(At(15, 37, 7), "SORTING");
+    EXPECT_EQ(Order(p->selection.entries), Order(collected)) << size;
+    std::vector<ReportEntry> sorted = collected;
+    SortByDateKey(sorted);
+    ASSERT_EQ(order.size(), size);
+    std::vector<int32_t> named;
+    for (uint32_t i : order) named.push_back(collected[i].stock_number);
+    EXPECT_EQ(named, Order(sorted)) << size;
+  }
+}
+
 }  // namespace
 }  // namespace reports

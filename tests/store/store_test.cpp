@@ -84,6 +84,40 @@ TEST_F(StoreTest, StockRecordsWriteAndReadBack) {
   CloseAll(other);
 }
 
+// A block read gives what reading the records one at a time gives, also
+// while an action holds changed and appended records in memory.
+TEST_F(StoreTest, StockRecordsReadInOneBlockAsOneByOne) {
+  OpenStockFile(s);
+  const char* names[] = {"ALPHA", "BETA", "GAMMA", "DELTA"};
+  for (int i = 0; i < 4; ++i) WriteStock(s, i + 1, Stock(names[i], names[i]));
+  s.stock_count = 4;
+  auto same_as_one_by_one = [&](int32_t first, int32_t count) {
+    std::vector<StockRecord> block(static_cast<size_t>(count));
+    ReadStocks(s, first, count, block.data());
+    for (int32_t k = 0; k < count; ++k) {
+      StockRecord one;
+      ReadStock(s, first + k, one);
+      if (block[size_t(k)].company_name.View() != one.company_name.View() ||
+          block[size_t(k)].symbol.View() != one.symbol.View())
+        return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(same_as_one_by_one(1, 4));
+  EXPECT_TRUE(same_as_one_by_one(2, 2));
+  BeginAction(s);
+  WriteStock(s, 2, Stock("BETTER", "BB"));
+  WriteStock(s, 5, Stock("EPSILON", "E"));
+  s.stock_count = 5;
+  EXPECT_TRUE(same_as_one_by_one(1, 5));
+  std::vector<StockRecord> block(5);
+  ReadStocks(s, 1, 5, block.data());
+  EXPECT_EQ(block[1].company_name.Trimmed(), "BETTER");
+  EXPECT_EQ(block[4].symbol.Trimmed(), "E");
+  CommitAction(s);
+  EXPECT_TRUE(same_as_one_by_one(1, 5));
+}
+
 TEST_F(StoreTest, OpenLogFileCreatesItAndKeepsOnlyOneOpen) {
   OpenStockFile(s);
   s.current_stock_record = Stock("INTL BUSINESS MACHINES", "IBM");
