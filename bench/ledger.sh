@@ -50,33 +50,13 @@ pairs=(
   "f33_one_complete_file|print ^Assets:Portfolio:R1$"
 )
 
-shape() {
-  case $1 in 10k) echo "20 500" ;; 100k) echo "200 500" ;; 1m) echo "2000 500" ;; *) return 1 ;; esac
-}
-
-header() { sed -n "s/^# $2: //p" "$1" | head -1 | sed 's/[[:space:]]*$//'; }
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-
-# timed DIR COMMAND...: one run; prints "status wall user sys peak_kb".
-timed() {
-  local dir=$1
-  shift
-  (cd "$dir" && TAVREL_TODAY=12-24-2026 TAVREL_LPT1="$dir/.lpt1" \
-    "$build/bench/tavrel_timed" "$work/.timed" "$@" 2>/dev/null)
-  cat "$work/.timed"
-}
+. "$root/bench/cases_lib.sh"
 
 failed=0
 echo "| Case | Logs | Program (median wall) | ledger command (on the exported journal) | ledger (median wall) | ledger / program |"
 echo "|---|---|---|---|---|---|"
 for size in "${sizes[@]}"; do
-  dir="$work/portfolio-$size"
-  if [ ! -f "$dir/TAVREL.DAT" ]; then
-    rm -rf "$dir" && mkdir -p "$dir"
-    # shellcheck disable=SC2046
-    "$build/bench/tavrel_generate" --realistic "$dir" $(shape "$size") >&2 || exit 2
-  fi
+  dir=$(portfolio "$size") || exit 2
   journal="$work/ledger-$size.journal"
   (cd "$dir" && "$build/tavrel" export ledger) >"$journal" || { echo "export failed" >&2; exit 2; }
   # ledger must read the journal whole: a journal it refuses would time nothing.

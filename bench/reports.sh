@@ -44,30 +44,7 @@ sizes=("$@")
   { echo "build first: ./test.sh (or TAVREL_BUILD=...)" >&2; exit 2; }
 mkdir -p "$work"
 
-shape() {  # securities and logs per security of a size name
-  case $1 in
-    10k) echo "20 500" ;;
-    100k) echo "200 500" ;;
-    1m) echo "2000 500" ;;
-    one32k) echo "1 32767" ;;
-    s32k) echo "32767 3" ;;
-    weekly2000) echo "2000 4" ;;
-    *) return 1 ;;
-  esac
-}
-
-portfolio() {  # makes (once) and prints the directory of a portfolio
-  local name=$1 dir="$work/portfolio-$1" kind=--realistic
-  [ "$name" = weekly2000 ] && kind=--weekly
-  if [ ! -f "$dir/TAVREL.DAT" ]; then
-    rm -rf "$dir" && mkdir -p "$dir"
-    # shellcheck disable=SC2046
-    "$build/bench/tavrel_generate" $kind "$dir" $(shape "$name") >&2 || return 1
-  fi
-  echo "$dir"
-}
-
-header() { sed -n "s/^# $2: //p" "$1" | head -1 | sed 's/[[:space:]]*$//'; }
+. "$root/bench/cases_lib.sh"
 
 # run_keys KEYS DIR: runs the program once; prints "status wall user sys peak_kb".
 run_keys() {
