@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::Session session;
     store::OpenStockFile(session.p->store);
-    (void)store::FindLogCountMismatches(session.p->store);
+    (void)store::CheckDataFiles(session.p->store);
   } catch (const fuzz::Stopped&) {
   }
   return 0;

@@ -147,7 +147,7 @@ void PickStock(Console& c, store::StoreState& s, PickListState& lists, std::stri
 
 void ShowNoLogFile(Console& c, const store::StockRecord& r) {
   ClearScreen(c);
-  ShowFrame(c, 2);
+  ShowFrame(c, console::kWarningFrame);
   SetNormalColours(c);
   const std::string name(r.company_name.Trimmed());
   PrintAt(c, 9, 40 - int(name.size()) / 2, name);

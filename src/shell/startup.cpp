@@ -177,7 +177,7 @@ void ShowDataFileNotes(Program& p, const std::vector<std::string>& notes) {
   const auto& col = c.screen.colours;
   ClearScreen(c);
   c.screen.window_title = "CHECK OF THE DATA FILES";
-  ShowFrame(c, 2);
+  ShowFrame(c, console::kWarningFrame);
   SetNormalColours(c);
   PrintAt(c, 5, 6, "These are left out: nothing is read from them or written to them.");
   constexpr int kFirstRow = 7;

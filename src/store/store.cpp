@@ -175,10 +175,6 @@ DataFileCheck CheckDataFiles(StoreState& s) {
   return check;
 }
 
-std::vector<std::string> FindLogCountMismatches(StoreState& s) {
-  return CheckDataFiles(s).count_mismatches;
-}
-
 namespace {
 
 // A read-only run opens a file for reading only, and a missing one not at

@@ -103,8 +103,6 @@ struct DataFileCheck {
   std::vector<std::string> unusable_logs;
 };
 DataFileCheck CheckDataFiles(StoreState& s);
-// The count mismatches of CheckDataFiles.
-std::vector<std::string> FindLogCountMismatches(StoreState& s);
 
 // Whether the store may change the files in this run; outside a read-only
 // run always.

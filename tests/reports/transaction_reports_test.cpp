@@ -487,7 +487,9 @@ TEST_F(TransactionReportsTest, PrinterPagesOfALongListingAndWhereItsTotalsGo) {
           << c.entries << " page " << k + 1;
       const std::string top =
           "\r\n" + std::string(36, ' ') + "PAGE " + std::to_string(k + 1) + "\r\n";
-      if (k > 0) EXPECT_EQ(sheets[k].substr(0, top.size()), top) << c.entries;
+      if (k > 0) {
+        EXPECT_EQ(sheets[k].substr(0, top.size()), top) << c.entries;
+      }
     }
   }
 }

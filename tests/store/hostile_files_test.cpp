@@ -219,7 +219,9 @@ TEST_F(HostileDirectoryTest, NoPlantedNameMakesTheProgramWriteOutsideOrHang) {
         }
         // Start-up never stops at a name it can leave alone.
         const bool needed_at_start = std::string(name) == "TAVREL.DAT";
-        if (step == StartUp && !needed_at_start) EXPECT_EQ(out.status, 0) << out.stderr_text;
+        if (step == StartUp && !needed_at_start) {
+          EXPECT_EQ(out.status, 0) << out.stderr_text;
+        }
       }
     }
   }

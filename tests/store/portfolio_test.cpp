@@ -76,7 +76,9 @@ TEST_F(GeneratedPortfolio, DatesTo2072AreInDateOrderOnBothSidesOf2028) {
       for (int32_t k = 1; k <= count; ++k) {
         store::ReadLog(s, k, s.current_log_record);
         const store::LogRecord& l = s.current_log_record;
-        if (k > 1) ASSERT_LE(last.date, l.date) << "log " << k << " of " << n;
+        if (k > 1) {
+          ASSERT_LE(last.date, l.date) << "log " << k << " of " << n;
+        }
         ASSERT_LE(l.date, store::PackedDate::Last());
         (l.date.Year() >= 2028 ? from_2028 : before_2028)++;
         last = l;
