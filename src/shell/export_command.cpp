@@ -46,12 +46,6 @@ std::string TextOf(std::string_view cp437) {
   return host::Cp437ToUtf8(cp437.substr(begin, end - begin));
 }
 
-// "YYYY-MM-DD" of a stored date, as the program shows it (MM/DD/YYYY).
-std::string IsoDate(store::PackedDate d) {
-  const std::string us = console::FormatDate(d);
-  return us.substr(6, 4) + "-" + us.substr(0, 2) + "-" + us.substr(3, 2);
-}
-
 bool IsADate(store::PackedDate d) {
   const console::DateCheck c = console::CheckDate(console::FormatDate(d));
   return c.valid && c.packed == d;
@@ -143,7 +137,7 @@ int ExportCsv(Walk& w, Output& o) {
     const std::string symbol = TextOf(stock.symbol.View());
     const std::string company = TextOf(stock.company_name.View());
     for (const store::LogRecord& log : w.logs.logs) {
-      CsvRow(o, {symbol, company, IsoDate(log.date),
+      CsvRow(o, {symbol, company, reports::IsoDate(log.date),
                  store::IsValidType(log.type) ? std::string(store::TypeName(log.type))
                                               : std::to_string(log.type),
                  PlainDecimal(log.shares), PlainDecimal(log.price), PlainDecimal(log.commission),
@@ -165,7 +159,7 @@ int ExportHoldings(Walk& w, Output& o) {
     CsvRow(o, {TextOf(s.symbol.View()), TextOf(s.company_name.View()), TextOf(s.exchange.View()),
                TextOf(s.cusip.View()), PlainDecimal(s.shares_owned), PlainDecimal(s.total_basis),
                PlainDecimal(s.basis_per_share), PlainDecimal(s.latest_price),
-               s.latest_price_date.IsNone() ? std::string() : IsoDate(s.latest_price_date),
+               s.latest_price_date.IsNone() ? std::string() : reports::IsoDate(s.latest_price_date),
                PlainDecimal(s.shares_owned * s.latest_price), PlainDecimal(s.dividend_rate),
                std::to_string(s.dividends_per_year), TextOf(s.dividend_date.View()),
                std::to_string(s.number_of_logs)});
@@ -227,7 +221,7 @@ bool Finite(const store::LogRecord& log) {
 // written as one (the caller says so).
 bool LedgerEntry(Output& o, const std::string& symbol, const store::LogRecord& log) {
   if (!store::IsValidType(log.type) || !IsADate(log.date) || !Finite(log)) return false;
-  const std::string date = IsoDate(log.date);
+  const std::string date = reports::IsoDate(log.date);
   const std::string commodity = Commodity(symbol);
   const std::string holding = "    Assets:Portfolio:" + symbol + "  ";
   if (log.type == store::kEnterData) {
