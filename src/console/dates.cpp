@@ -1,5 +1,6 @@
 #include "console/dates.h"
 
+#include "console/format.h"
 #include "console/parsdlim.h"
 
 namespace console {
@@ -107,6 +108,11 @@ DateCheck CheckDate(std::string_view text, DateMode mode, int today_year) {
   PutTwoDigits(result.normalized, year / 100);
   PutTwoDigits(result.normalized, year % 100);
   return result;
+}
+
+bool IsCalendarDate(store::PackedDate d) {
+  const DateCheck c = CheckDate(FormatDate(d));
+  return c.valid && c.packed == d;
 }
 
 std::string DateKey(std::string_view date_text) {

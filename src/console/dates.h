@@ -45,6 +45,10 @@ int YearOfToday(std::string_view today);
 // accepted as dividend dates.
 DateCheck CheckDate(std::string_view text, DateMode mode = DateMode::kFullDate, int today_year = 0);
 
+// Whether a stored date is a day of the calendar that dates can hold (a
+// damaged code, such as February 30 or a day 32, is not).
+bool IsCalendarDate(store::PackedDate d);
+
 // Characters 7-10, 1-2 and 4-5 of a "MM/DD/YYYY" or "MM-DD-YYYY" text, as
 // "YYYYMMDD"; characters missing from a shorter text count as spaces.
 std::string DateKey(std::string_view date_text);

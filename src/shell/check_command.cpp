@@ -41,12 +41,6 @@ std::string Security(const store::StockRecord& r, int64_t number) {
          "\" (" + host::Cp437ToUtf8(r.symbol.Trimmed()) + ")";
 }
 
-// Whether a stored date is a real calendar date the program can hold.
-bool IsADate(store::PackedDate d) {
-  const console::DateCheck c = console::CheckDate(console::FormatDate(d));
-  return c.valid && c.packed == d;
-}
-
 std::string Figure(double x, int decimals) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
@@ -89,10 +83,11 @@ void CheckLogs(Checker& c, const store::StockRecord& stock, const std::string& w
     if (!store::IsValidType(log.type)) {
       c.Report(name, who, at + ": unknown type " + std::to_string(log.type));
     }
-    if (!IsADate(log.date)) {
+    if (!console::IsCalendarDate(log.date)) {
       dates_readable = false;
       c.Report(name, who, at + ": the date " + console::FormatDate(log.date) + " is not a date");
-    } else if (i > 0 && IsADate(file.logs[i - 1].date) && log.date < file.logs[i - 1].date) {
+    } else if (i > 0 && console::IsCalendarDate(file.logs[i - 1].date) &&
+               log.date < file.logs[i - 1].date) {
       c.Report(name, who,
                at + ": dated " + console::FormatDate(log.date) + ", before log " +
                    std::to_string(i) + " of " + console::FormatDate(file.logs[i - 1].date) +

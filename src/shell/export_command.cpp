@@ -46,11 +46,6 @@ std::string TextOf(std::string_view cp437) {
   return host::Cp437ToUtf8(cp437.substr(begin, end - begin));
 }
 
-bool IsADate(store::PackedDate d) {
-  const console::DateCheck c = console::CheckDate(console::FormatDate(d));
-  return c.valid && c.packed == d;
-}
-
 std::string CategoryText(const store::LogRecord& log) {
   const std::string_view name = store::CategoryName(log.type, log.category.bytes[0]);
   return name == "---------" ? std::string() : std::string(name);
@@ -220,7 +215,8 @@ bool Finite(const store::LogRecord& log) {
 // One log as a journal entry (or a price directive); false when it cannot be
 // written as one (the caller says so).
 bool LedgerEntry(Output& o, const std::string& symbol, const store::LogRecord& log) {
-  if (!store::IsValidType(log.type) || !IsADate(log.date) || !Finite(log)) return false;
+  if (!store::IsValidType(log.type) || !console::IsCalendarDate(log.date) || !Finite(log))
+    return false;
   const std::string date = reports::IsoDate(log.date);
   const std::string commodity = Commodity(symbol);
   const std::string holding = "    Assets:Portfolio:" + symbol + "  ";

@@ -157,7 +157,9 @@ TEST(CheckDate, TwoDigitYearsFollowToday) {
     const DateCheck d = CheckDate(c.text, DateMode::kFullDate, c.today_year);
     SCOPED_TRACE(testing::Message() << "today in " << c.today_year << ", " << c.text);
     EXPECT_EQ(d.valid, c.normalized != nullptr);
-    if (c.normalized != nullptr) EXPECT_EQ(d.normalized, c.normalized);
+    if (c.normalized != nullptr) {
+      EXPECT_EQ(d.normalized, c.normalized);
+    }
   }
   EXPECT_EQ(YearOfToday("12-25-2031"), 2031);
   EXPECT_EQ(YearOfToday("12-25-20x1"), 0);

@@ -202,7 +202,9 @@ TEST_F(DamagedSymbolEndToEnd, EveryChoiceThatReachesTheLogsGoesOn) {
     EXPECT_EQ(
         err,
         "TAVREL: the keystroke script ran out of keys before the program ended; files closed.\n");
-    if (c.screen) EXPECT_NE(screen.find(c.screen), std::string::npos) << screen;
+    if (c.screen) {
+      EXPECT_NE(screen.find(c.screen), std::string::npos) << screen;
+    }
     const std::string report = ReadText(data_ / "REPORT.RPT");
     if (c.report) {
       EXPECT_NE(report.find(c.report), std::string::npos) << report;

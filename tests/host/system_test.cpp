@@ -42,7 +42,9 @@ TEST(TodaySetting, TheTwoFormsOfARealDay) {
   for (const Case& c : cases) {
     std::string today = "unchanged";
     EXPECT_EQ(ReadTodaySetting(c.value, today), c.today != nullptr) << c.value;
-    if (c.today) EXPECT_EQ(today, c.today) << c.value;
+    if (c.today) {
+      EXPECT_EQ(today, c.today) << c.value;
+    }
   }
 }
 

@@ -113,7 +113,7 @@ TEST(SortByDateKey, SameOrderAsTheExchangeSortOnRandomLists) {
   std::mt19937 rng(20261222);
   auto pick = [&](int n) { return int(rng() % unsigned(n)); };
   auto date = [&](int y0, int years) {
-    char buf[16];
+    char buf[40];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", y0 + pick(years), 1 + pick(12), 1 + pick(28));
     return std::string(buf);
   };
