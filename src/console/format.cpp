@@ -178,8 +178,15 @@ std::string FitPicture(std::string_view picture, double x, size_t room, bool tri
 
 std::string FitNumber(const Picture& p, double x, size_t room, bool trimmed) {
   std::string text;
-  AppendPicture(text, p, x, trimmed);
-  if (text.size() <= room) return text;
+  AppendFitted(text, p, x, room, trimmed);
+  return text;
+}
+
+void AppendFitted(std::string& out, const Picture& p, double x, size_t room, bool trimmed) {
+  const size_t start = out.size();
+  AppendPicture(out, p, x, trimmed);
+  if (out.size() - start <= room) return;
+  out.resize(start);
   if (p.has_point) {
     Picture whole = p;
     whole.width = p.whole_width;
@@ -187,11 +194,11 @@ std::string FitNumber(const Picture& p, double x, size_t room, bool trimmed) {
     whole.dollar = p.whole_dollar;
     whole.commas = p.whole_commas;
     whole.suffix = p.whole_suffix;
-    text.clear();
-    AppendPicture(text, whole, x, true);
-    if (text.size() <= room) return text;
+    AppendPicture(out, whole, x, true);
+    if (out.size() - start <= room) return;
+    out.resize(start);
   }
-  return std::string(room, '%');
+  out.append(room, '%');
 }
 
 std::string IntegerText(long long n) {

@@ -59,6 +59,10 @@ std::string FormatNumber(std::string_view picture, double x);
 std::string FitPicture(std::string_view picture, double x, size_t room, bool trimmed = false);
 // FitPicture with the picture compiled already.
 std::string FitNumber(const Picture& picture, double x, size_t room, bool trimmed = false);
+// The same text appended to out (a text kept for the purpose is reused, so
+// a long run of numbers makes no text of its own).
+void AppendFitted(std::string& out, const Picture& picture, double x, size_t room,
+                  bool trimmed = false);
 
 // An integer as the screens write it without a picture: a blank in front of
 // a number that is not negative, the minus sign in that place otherwise.

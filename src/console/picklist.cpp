@@ -4,6 +4,7 @@
 #include "console/picklist.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "console/format.h"
@@ -29,48 +30,68 @@ int HalfRoundedEven(int x) {
   return q;
 }
 
-// Overwrites line from column col (from 1); what runs past column 80 is cut.
-void Put(std::string& line, int col, std::string_view text) {
+// Overwrites line (kLineWidth characters) from column col (from 1); what
+// runs past column 80 is cut.
+void Put(char* line, int col, std::string_view text) {
   if (col < 1) col = 1;
   for (size_t i = 0; i < text.size() && col - 1 + int(i) < kLineWidth; ++i)
     line[size_t(col - 1) + i] = text[i];
 }
 
 // Places text so that its last character is at column end.
-void PutEndingAt(std::string& line, int end, std::string_view text) {
+void PutEndingAt(char* line, int end, std::string_view text) {
   Put(line, end - int(text.size()) + 1, text);
+}
+
+// The number as FitNumber gives it, ending at column end; scratch is the
+// text reused from one number to the next.
+void PutFitted(char* line, int end, std::string& scratch, const Picture& picture, double x,
+               size_t room) {
+  scratch.clear();
+  AppendFitted(scratch, picture, x, room, true);
+  PutEndingAt(line, end, scratch);
+}
+
+// The list number and "." from column 4.
+void PutNumber(char* line, int32_t number) {
+  char text[16];
+  char* end = std::to_chars(text, text + sizeof text - 1, number).ptr;
+  *end++ = '.';
+  Put(line, 4, std::string_view(text, size_t(end - text)));
 }
 
 constexpr Picture kShares = "#########.####";
 constexpr Picture kMoney = "$$#,###,###.##";
 
-std::string StockListLine(int32_t number, const store::StockRecord& r) {
-  std::string line(kLineWidth, ' ');
-  Put(line, 4, std::to_string(number) + ".");
+void StockListLine(char* line, std::string& scratch, int32_t number,
+                   const store::StockRecord& r) {
+  PutNumber(line, number);
   Put(line, 10, r.company_name.View());
   // Each figure has the room up to a blank after the item before it.
-  PutEndingAt(line, 52, FitNumber(kShares, r.shares_owned, 52 - 36 + 1, true));
-  PutEndingAt(line, 77, FitNumber(kMoney, r.latest_price * r.shares_owned, 77 - 54 + 1, true));
-  return line;
+  PutFitted(line, 52, scratch, kShares, r.shares_owned, 52 - 36 + 1);
+  PutFitted(line, 77, scratch, kMoney, r.latest_price * r.shares_owned, 77 - 54 + 1);
 }
 
-std::string LogListLine(int32_t number, const store::LogRecord& r) {
-  std::string line(kLineWidth, ' ');
-  Put(line, 4, std::to_string(number) + ".");
-  Put(line, 10, FormatDate(r.date));
-  const std::string type = IntegerText(r.type);
-  Put(line, 23, type);
+void LogListLine(char* line, std::string& scratch, int32_t number, const store::LogRecord& r) {
+  PutNumber(line, number);
+  char date[10];
+  FormatDateTo(r.date, date);
+  Put(line, 10, std::string_view(date, sizeof date));
+  // The type as IntegerText writes it: a blank or the minus sign in front.
+  char type[8] = {' '};
+  char* const from = r.type < 0 ? type : type + 1;
+  const size_t type_size = size_t(std::to_chars(from, type + sizeof type, r.type).ptr - type);
+  Put(line, 23, std::string_view(type, type_size));
   // Each figure has the room up to a blank after the item before it.
-  const int shares_from = 23 + int(type.size()) + 1;
+  const int shares_from = 23 + int(type_size) + 1;
   if (r.shares != 0)
-    PutEndingAt(line, 38, FitNumber(kShares, r.shares, size_t(38 - shares_from + 1), true));
+    PutFitted(line, 38, scratch, kShares, r.shares, size_t(38 - shares_from + 1));
   // A sale always shows its price, $0.00 included: a sale at no price is
   // worth seeing.
   if (r.price != 0 || r.type == store::kSell)
-    PutEndingAt(line, 56, FitNumber(kMoney, r.price, 56 - 40 + 1, true));
+    PutFitted(line, 56, scratch, kMoney, r.price, 56 - 40 + 1);
   const double amount = r.type == store::kCashDividend ? r.profit_or_dividend : r.basis;
-  if (amount != 0) PutEndingAt(line, 74, FitNumber(kMoney, amount, 74 - 58 + 1, true));
-  return line;
+  if (amount != 0) PutFitted(line, 74, scratch, kMoney, amount, 74 - 58 + 1);
 }
 
 // The 76-character rule of columns 3 to 78 above and below a list.
@@ -101,11 +122,15 @@ void BuildLogLines(Console& c, store::StoreState& s, PickListState& lists) {
   lists.log_lines.reserve(size_t(std::max(s.log_count, 0)));
   store::LogBlockReader reader;
   store::StartLogBlocks(reader, s);
+  std::string scratch;
   for (int32_t n = 1; n <= s.log_count; ++n) {
-    PrintAt(c, 15, 34, IntegerText(n));
+    // The counter is seen only when the screen is shown, so it is written
+    // only then (and for the last log, which stays on the screen).
+    const bool shown = n % kLogProgressStep == 0;
+    if (shown || n == s.log_count) PrintAt(c, 15, 34, IntegerText(n));
     store::ReadLogBlocked(reader, n, s.current_log_record);
-    lists.log_lines.push_back(LogListLine(n, s.current_log_record));
-    if (n % kLogProgressStep == 0) Present(c);
+    LogListLine(lists.log_lines.AddBlankLine(), scratch, n, s.current_log_record);
+    if (shown) Present(c);
   }
 }
 
@@ -119,11 +144,10 @@ void PickStock(Console& c, store::StoreState& s, PickListState& lists, std::stri
   if (s.stock_list_stale) {
     lists.stock_lines.clear();
     lists.stock_lines.reserve(size_t(std::max(s.stock_count, 0)));
-    store::StockRecord r;
-    for (int32_t n = 1; n <= s.stock_count; ++n) {
-      store::ReadStock(s, n, r);
-      lists.stock_lines.push_back(StockListLine(n, r));
-    }
+    std::string scratch;
+    store::ForEachStock(s, [&](int32_t n, const store::StockRecord& r) {
+      StockListLine(lists.stock_lines.AddBlankLine(), scratch, n, r);
+    });
     s.stock_list_stale = false;
   }
 
@@ -322,7 +346,7 @@ void FollowHighlight(ListWindow& w, int bottom) {
 
 void ScrollList(Console& c, store::StoreState& s, PickListState& lists, ListKind kind) {
   const bool stocks = kind == ListKind::kStocks;
-  const std::vector<std::string>& lines = stocks ? lists.stock_lines : lists.log_lines;
+  const ListLines& lines = stocks ? lists.stock_lines : lists.log_lines;
   ListWindow w;
   w.count = stocks ? s.stock_count : s.log_count;
   w.span = w.count < kWindowRows ? w.count - 1 : kWindowRows - 1;

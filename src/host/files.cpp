@@ -1,12 +1,18 @@
 #include "host/files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <thread>
 
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -222,6 +228,46 @@ NameInfo LookAtName(const std::string& name) {
     info.kind = NameKind::kOther;
   }
   return info;
+}
+
+std::vector<NameInfo> LookAtNames(const std::vector<std::string>& names) {
+  std::vector<NameInfo> infos(names.size());
+  auto look = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) infos[i] = LookAtName(names[i]);
+  };
+  // A thread is worth starting for a few hundred looks: a start and quit
+  // over 2,000 log files took 7 ms with one thread and 4 ms with 7, over
+  // 32,767 files 67 ms and 20 ms with 16.
+  constexpr size_t kNamesPerThread = 256, kMostThreads = 16;
+  const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+  const size_t threads = std::min({names.size() / kNamesPerThread, cores, kMostThreads});
+  if (threads < 2) {
+    look(0, names.size());
+    return infos;
+  }
+  const size_t share = (names.size() + threads - 1) / threads;
+  // The helpers are started with every signal blocked, so that a signal
+  // always reaches the program's own thread and its ending path.
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &old);
+  std::vector<std::thread> helpers;
+  size_t rest = names.size();  // where the shares no helper took begin
+  for (size_t t = 1; t < threads; ++t) {
+    const size_t from = t * share, to = std::min(names.size(), from + share);
+    if (from >= to) break;
+    try {
+      helpers.emplace_back(look, from, to);
+    } catch (const std::system_error&) {
+      rest = from;  // no more threads: the rest is looked at here
+      break;
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  look(0, std::min(share, names.size()));
+  look(rest, names.size());
+  for (std::thread& h : helpers) h.join();
+  return infos;
 }
 
 NameKind KindOfName(const std::string& name, uint64_t* size) {

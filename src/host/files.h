@@ -49,6 +49,11 @@ struct NameInfo {
   uint64_t device = 0, inode = 0;
 };
 NameInfo LookAtName(const std::string& name);
+// LookAtName of each name, in the same order. A long list is looked at by a
+// few threads at once: each look is a path walk in the kernel that waits on
+// nothing else, so they overlap, and thousands of them no longer add up to
+// most of a short run. The threads take no signal.
+std::vector<NameInfo> LookAtNames(const std::vector<std::string>& names);
 NameKind KindOfName(const std::string& name, uint64_t* size = nullptr);
 // The device and inode of an open file; false when the system cannot say.
 bool FileIdentity(const File& f, uint64_t& device, uint64_t& inode);

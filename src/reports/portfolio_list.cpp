@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "console/format.h"
 #include "console/keyboard.h"
@@ -154,11 +155,11 @@ namespace {
 
 using console::Console;
 
-constexpr const char* kShares = "#########.####";
-constexpr const char* kPrice = "$$#,###,###.####";
-constexpr const char* kMoney = "$$#,###,###.##";
-constexpr const char* kYield = "####.##_%";
-constexpr const char* kPercent = "######.##_%";
+constexpr console::Picture kShares = "#########.####";
+constexpr console::Picture kPrice = "$$#,###,###.####";
+constexpr console::Picture kMoney = "$$#,###,###.##";
+constexpr console::Picture kYield = "####.##_%";
+constexpr console::Picture kPercent = "######.##_%";
 
 // The expanded form with a printer: it does not fit a printed page.
 void Sorry(Console& c) {
@@ -183,6 +184,7 @@ struct ListRun {
   bool by_value = false;
   bool temporary = false;
   std::vector<ValueEntry> table;
+  std::vector<store::StockRecord> records;  // the stock file, read once
   double total_value = 0, total_profit_loss = 0, total_basis = 0, annual_dividends = 0;
 };
 
@@ -196,8 +198,8 @@ void LineNumber(ReportWriter& w, int column, int before, int32_t i) {
   w.Text(column, text);
 }
 
-void Fitted(ReportWriter& w, int column, const char* picture, double x, int room) {
-  w.Text(column, console::FitPicture(picture, x, size_t(room)));
+void Fitted(ReportWriter& w, int column, const console::Picture& picture, double x, int room) {
+  w.Text(column, console::FitNumber(picture, x, size_t(room)));
 }
 
 void Headings(ReportWriter& w, ListForm form) {
@@ -260,12 +262,14 @@ bool Choose(Program& p, ListRun& run) {
 
 void Values(Program& p, ListRun& run) {
   store::StoreState& s = p.store;
-  for (int32_t i = 1; i <= s.stock_count; ++i) {
-    store::ReadStock(s, i, s.current_stock_record);
+  run.records.reserve(size_t(std::max(s.stock_count, 0)));
+  store::ForEachStock(s, [&](int32_t i, const store::StockRecord& r) {
+    run.records.push_back(r);
+    s.current_stock_record = r;
     const double v = PriceOf(p, run, i) * s.current_stock_record.shares_owned;
     run.total_value += v;
     if (run.by_value) run.table[size_t(i - 1)] = ValueEntry{v, i};
-  }
+  });
 }
 
 // The figures of one entry line.
@@ -274,18 +278,18 @@ struct Entry {
   double current_yield = 0, percent = 0, cost_yield = 0, profit_loss_percent = 0;
 };
 
-// Reads the security of line i (by value: of entry i of the value table),
+// Takes the security of line i (by value: of entry i of the value table),
 // computes its figures and adds them to the totals.
 Entry ComputeEntry(Program& p, ListRun& run, int32_t i) {
   store::StoreState& s = p.store;
   Entry e;
   if (run.by_value) {
     const ValueEntry& entry = run.table[size_t(i - 1)];
-    store::ReadStock(s, entry.stock_number, s.current_stock_record);
+    s.current_stock_record = run.records[size_t(entry.stock_number - 1)];
     PriceOf(p, run, entry.stock_number);
     e.value = entry.value;
   } else {
-    store::ReadStock(s, i, s.current_stock_record);
+    s.current_stock_record = run.records[size_t(i - 1)];
     e.value = PriceOf(p, run, i) * s.current_stock_record.shares_owned;
   }
   const store::StockRecord& stock = s.current_stock_record;

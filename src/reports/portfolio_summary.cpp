@@ -89,10 +89,10 @@ struct Summary {
 
 void FilePrices(Program& p, Summary& sum) {
   store::StoreState& s = p.store;
-  for (int32_t n = 1; n <= s.stock_count; ++n) {
-    store::ReadStock(s, n, s.current_stock_record);
-    AddSecurity(sum.totals, s.current_stock_record, s.current_stock_record.latest_price);
-  }
+  store::ForEachStock(s, [&](int32_t, const store::StockRecord& r) {
+    s.current_stock_record = r;
+    AddSecurity(sum.totals, r, r.latest_price);
+  });
   sum.label = "   LATEST FILE PRICES";
 }
 
@@ -197,16 +197,16 @@ bool AnyDate(Program& p, Summary& sum) {
     check = console::CheckDate(c, text);
   } while (!check.valid);
   console::ShowTaskNotice(c, console::kTaskInProcess);
-  for (int32_t n = 1; n <= s.stock_count; ++n) {
-    store::ReadStock(s, n, s.current_stock_record);
+  store::ForEachStock(s, [&](int32_t, const store::StockRecord& r) {
+    s.current_stock_record = r;
     // Its price on the date is in its logs: without a log file it is left
     // out rather than valued at a price of another day.
     if (!store::CurrentLogFileNamed(s)) {
       ++sum.left_out;
-      continue;
+      return;
     }
     AddSecurity(sum.totals, s.current_stock_record, PriceOnDate(p, check.packed));
-  }
+  });
   sum.date_text = check.normalized;
   sum.label = "VALUATION FOR " + check.normalized;
   return true;

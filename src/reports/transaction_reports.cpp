@@ -113,20 +113,13 @@ int32_t OpenLogs(store::StoreState& s) {
 constexpr size_t kOnePassLimit = size_t(1) << 22;
 
 // Calls each(n) for every stock record n in order, s.current_stock_record
-// holding it: the stock file read kStockBlockRecords records a call rather
-// than one a security.
+// holding it.
 template <class Each>
-void ForEachStock(store::StoreState& s, Each each) {
-  std::vector<store::StockRecord> block;
-  for (int32_t first = 1; first <= s.stock_count; first += store::kStockBlockRecords) {
-    const int32_t count = std::min(store::kStockBlockRecords, s.stock_count - first + 1);
-    block.resize(size_t(count));
-    store::ReadStocks(s, first, count, block.data());
-    for (int32_t k = 0; k < count; ++k) {
-      s.current_stock_record = block[size_t(k)];
-      each(first + k);
-    }
-  }
+void ForEachCurrentStock(store::StoreState& s, Each each) {
+  store::ForEachStock(s, [&](int32_t n, const store::StockRecord& r) {
+    s.current_stock_record = r;
+    each(n);
+  });
 }
 
 // Collect: size the report entry list for the listed logs, then fill it and
@@ -148,7 +141,7 @@ void Collect(Program& p, Run& run) {
   // are counted first, and the lists take only what they hold.
   size_t bound = 0;
   if (run.item != kSummary) {
-    ForEachStock(s, [&](int32_t) {
+    ForEachCurrentStock(s, [&](int32_t) {
       bound += size_t(std::max<int16_t>(s.current_stock_record.number_of_logs, 0));
     });
   }
@@ -183,7 +176,7 @@ void Collect(Program& p, Run& run) {
 
   run.left_out = CountSecuritiesWithoutLogFile(s);
   Totals& t = run.totals;
-  ForEachStock(s, [&](int32_t n) {
+  ForEachCurrentStock(s, [&](int32_t n) {
     run.names[size_t(n)] = s.current_stock_record.company_name;
     const int32_t logs = OpenLogs(s);
     store::LogBlockReader reader;

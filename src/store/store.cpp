@@ -142,9 +142,25 @@ DataFileCheck CheckDataFiles(StoreState& s) {
   if (s.stock_count < 1) return check;
   std::vector<uint8_t> all(size_t(s.stock_count) * StockRecord::kSize);
   DataRead(s.action, s.stock_file, StockRecord::kSize, 0, all.data(), all.size());
-  StockRecord r;
-  for (int32_t n = 1; n <= s.stock_count; ++n) {
+  auto record = [&](int32_t n, StockRecord& r) {
     Decode(all.data() + size_t(n - 1) * StockRecord::kSize, r);
+  };
+  StockRecord r;
+  // Outside an action, one look at each log file's name, links not
+  // followed (a pipe is never opened), the looks made together.
+  std::vector<host::NameInfo> infos;
+  if (!ActionOpen(s)) {
+    std::vector<std::string> names;
+    names.reserve(size_t(s.stock_count));
+    for (int32_t n = 1; n <= s.stock_count; ++n) {
+      record(n, r);
+      if (SymbolNamesAFile(r.symbol.View())) names.push_back(r.LogFileName());
+    }
+    infos = host::LookAtNames(names);
+  }
+  size_t looked = 0;  // the next of infos
+  for (int32_t n = 1; n <= s.stock_count; ++n) {
+    record(n, r);
     const std::string company(r.company_name.Trimmed());
     if (!SymbolNamesAFile(r.symbol.View())) {
       check.unusable_logs.push_back("\"" + host::VisibleText(company) + "\": its symbol \"" +
@@ -161,8 +177,7 @@ DataFileCheck CheckDataFiles(StoreState& s) {
         host::FileClose(f);
       }
     } else {
-      // One look at the name, links not followed: a pipe is never opened.
-      const host::NameInfo info = host::LookAtName(name);
+      const host::NameInfo& info = infos[looked++];
       if (info.kind != host::NameKind::kMissing && info.kind != host::NameKind::kOrdinaryFile) {
         check.unusable_logs.push_back(name + " " + host::NameKindText(info.kind) + " (\"" +
                                       host::VisibleText(company) + "\"): it is not opened.");

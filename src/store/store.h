@@ -8,6 +8,7 @@
 // program through the fatal-error path (host/fatal.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,6 +48,20 @@ inline constexpr int32_t kStockBlockRecords = 1024;
 // Records first .. first + count - 1 (1 <= first, count >= 1) into out[0 ..
 // count - 1], what ReadStock gives for each, in one read.
 void ReadStocks(StoreState& s, int32_t first, int32_t count, StockRecord* out);
+// Calls each(n, record) for stock records 1 to the stock count in order,
+// reading them kStockBlockRecords a call: a pass over every security costs
+// a read a thousand records, not one a record. each sees the records as
+// they were when their block was read, so it must not write the stock file.
+template <class Each>
+void ForEachStock(StoreState& s, Each each) {
+  std::vector<StockRecord> block;
+  for (int32_t first = 1; first <= s.stock_count; first += kStockBlockRecords) {
+    const int32_t count = std::min(kStockBlockRecords, s.stock_count - first + 1);
+    block.resize(size_t(count));
+    ReadStocks(s, first, count, block.data());
+    for (int32_t k = 0; k < count; ++k) each(first + k, block[size_t(k)]);
+  }
+}
 // Writes record n; n = stock count + 1 appends (the caller counts it).
 void WriteStock(StoreState& s, int32_t n, const StockRecord& r);
 // Record n becomes the current stock record (and n the current stock number).

@@ -350,6 +350,40 @@ TEST_F(JournalTest, LogCountsThatDisagreeAreNamed) {
   EXPECT_FALSE(std::filesystem::exists("../OUTSIDE"));
 }
 
+// Enough securities for the log files to be looked at by several threads:
+// what is found is still said of the right security, in record order.
+TEST_F(JournalTest, ManyLogFilesAreCheckedInRecordOrder) {
+  OpenStockFile(s);
+  std::vector<std::string> mismatches, unusable;
+  for (int32_t n = 1; n <= 1500; ++n) {
+    const std::string company = "COMPANY " + std::to_string(n);
+    std::string symbol = "S" + std::to_string(n);
+    int16_t logs = int16_t(n % 3);
+    if (n % 173 == 0) {
+      symbol = "s" + std::to_string(n);  // names no file
+      unusable.push_back("\"" + company + "\": its symbol \"" + symbol +
+                         std::string(8 - symbol.size(), ' ') + "\" names no log file.");
+    } else if (n % 131 == 0) {
+      ASSERT_EQ(mkfifo((symbol + ".LOG").c_str(), 0600), 0);
+      unusable.push_back(symbol + ".LOG is a pipe or a device (\"" + company +
+                         "\"): it is not opened.");
+    } else if (n % 97 == 0) {
+      WriteBytes(symbol + ".LOG", LogBytesOf({1, 2, 3}));  // 3 logs, the record says fewer
+      mismatches.push_back(company);
+    } else if (n % 89 == 0) {
+      logs = 1;  // no log file at all
+      mismatches.push_back(company);
+    } else if (logs > 0) {
+      WriteBytes(symbol + ".LOG", logs == 1 ? LogBytesOf({1}) : LogBytesOf({1, 2}));
+    }
+    WriteStock(s, n, Stock(company.c_str(), symbol.c_str(), logs));
+  }
+  s.stock_count = 1500;
+  const DataFileCheck check = CheckDataFiles(s);
+  EXPECT_EQ(check.count_mismatches, mismatches);
+  EXPECT_EQ(check.unusable_logs, unusable);
+}
+
 TEST_F(JournalTest, OnlyLettersAndDigitsNameALogFile) {
   struct Case {
     const char* symbol;
