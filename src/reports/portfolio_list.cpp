@@ -199,7 +199,7 @@ void LineNumber(ReportWriter& w, int column, int before, int32_t i) {
 }
 
 void Fitted(ReportWriter& w, int column, const console::Picture& picture, double x, int room) {
-  w.Text(column, console::FitNumber(picture, x, size_t(room)));
+  w.Fitted(column, picture, x, size_t(room));
 }
 
 void Headings(ReportWriter& w, ListForm form) {

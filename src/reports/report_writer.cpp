@@ -69,11 +69,16 @@ void ReportWriter::EmitLong(std::string_view text) {
 
 // The number is formatted at the end of the waiting output; one that would
 // run past the line's end is taken back and placed as any other text.
-void ReportWriter::EmitNumber(const console::Picture& picture, double x, bool trimmed) {
+void ReportWriter::EmitNumber(const console::Picture& picture, double x, bool trimmed,
+                              size_t room) {
   if (ch_.failed) return;
   std::string& out = ch_.pending;
   const size_t start = out.size();
-  console::AppendPicture(out, picture, x, trimmed);
+  if (room == kAnyRoom) {
+    console::AppendPicture(out, picture, x, trimmed);
+  } else {
+    console::AppendFitted(out, picture, x, room, trimmed);
+  }
   const size_t n = out.size() - start;
   if (size_t(ch_.position) + n <= size_t(kReportLineWidth) + 1) {
     ch_.position += int(n);

@@ -59,6 +59,11 @@ class ReportWriter {
     return At(column).FormatNumber(picture, x);
   }
   // A date as "MM/DD/YYYY" (console::FormatDate).
+  // A number made to fit `room` characters (console::FitNumber).
+  ReportWriter& Fitted(int column, const console::Picture& picture, double x, size_t room) {
+    At(column).EmitNumber(picture, x, false, room);
+    return *this;
+  }
   ReportWriter& Date(store::PackedDate d);
   ReportWriter& Date(int column, store::PackedDate d) { return At(column).Date(d); }
   // An integer without a picture: one blank, then its digits.
@@ -117,7 +122,11 @@ class ReportWriter {
            ch_.pending.size() + n < kFlushSize;
   }
   void EmitLong(std::string_view text);
-  void EmitNumber(const console::Picture& picture, double x, bool trimmed);
+  // The number as AppendPicture writes it, or as AppendFitted when a room
+  // is given.
+  void EmitNumber(const console::Picture& picture, double x, bool trimmed,
+                  size_t room = kAnyRoom);
+  static constexpr size_t kAnyRoom = ~size_t(0);
   void Raw(std::string_view bytes);  // printer commands, no column
   void FlushIfLarge();
   void Fail(const std::string& reason);
