@@ -82,6 +82,12 @@ void SortChain(ChainWork& w) {
     w.rank[w.by_value[k]] = uint32_t(w.run_start.size() - 1);
   }
   const size_t runs = w.run_start.size();
+  if (runs == m) {  // no two values equal: the passes are a plain sort
+    w.sorted.resize(m);
+    for (size_t k = 0; k < m; ++k) w.sorted[k] = chain[w.by_value[m - 1 - k]];
+    chain.swap(w.sorted);
+    return;
+  }
   w.run_start.push_back(uint32_t(m));
 
   // The insertions in order: each one's index in its run's ring.
