@@ -44,6 +44,11 @@ constexpr int kSequenceDelayMs = 100;
 // The key look repaints at most this often, so long reports show progress
 // without spending their time on the terminal.
 constexpr auto kPeekPaintInterval = std::chrono::milliseconds(100);
+// After a look that found no key the terminal is asked again only this much
+// later: a report looks before each of its lines, and a system call a line
+// cost a large report as much time again as its own work. A key is still
+// seen within this time of its arrival.
+constexpr auto kPeekPollInterval = std::chrono::milliseconds(2);
 
 // How one attribute byte is shown.
 struct Rendition {
@@ -69,6 +74,7 @@ struct Terminal {
   bool painted_valid = false;
   bool too_small = false;
   Clock::time_point last_paint{};
+  Clock::time_point last_empty_look{};  // when a key look last found nothing
 
   std::optional<Key> pushback;  // a key taken by the key look, not yet by the key wait
   std::string input;            // bytes read from the terminal, not yet decoded
@@ -444,7 +450,11 @@ Key TerminalWaitKey(const ScreenImage& image) {
 bool TerminalPeekKey(const ScreenImage& image, Key& key) {
   Terminal& t = *term_state;
   ActOnPendingSignal();
-  if (Clock::now() - t.last_paint >= kPeekPaintInterval) {
+  const Clock::time_point now = Clock::now();
+  // Nothing was waiting a moment ago: nothing to ask, and nothing to paint
+  // yet (the image is taken at the next look that asks, or the key wait).
+  if (!t.pushback && t.input.empty() && now - t.last_empty_look < kPeekPollInterval) return false;
+  if (now - t.last_paint >= kPeekPaintInterval) {
     Show(t, image);
   } else {
     t.wanted = image;  // painted by the next key wait, resize or look
@@ -456,7 +466,10 @@ bool TerminalPeekKey(const ScreenImage& image, Key& key) {
     }
     Key read;
     Read got = ReadKey(t, 0, read);
-    if (got == Read::kNone) return false;
+    if (got == Read::kNone) {
+      t.last_empty_look = Clock::now();
+      return false;
+    }
     if (got == Read::kKey) t.pushback = read;
   }
 }
