@@ -229,12 +229,17 @@ class Listing {
 
   // The listed log at place i of the listing. In date order the places
   // jump from security to security through the kept figures, a cache miss
-  // a line; the figures a few places on are asked for ahead, so that their
-  // fetch overlaps the writing of the lines before them.
+  // a line; the figures some places on (both cache lines they may span) are
+  // asked for ahead, so that their fetch overlaps the writing of the lines
+  // before them.
   const ListedLog& LogOf(size_t i) const {
     if (!run_.order.empty()) {
-      constexpr size_t kAhead = 16;
-      if (i + kAhead < run_.order.size()) __builtin_prefetch(&run_.listed[run_.order[i + kAhead]]);
+      constexpr size_t kAhead = 40;
+      if (i + kAhead < run_.order.size()) {
+        const char* ahead = reinterpret_cast<const char*>(&run_.listed[run_.order[i + kAhead]]);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + sizeof(ListedLog) - 1);
+      }
       return run_.listed[run_.order[i]];
     }
     return run_.listed[i];
