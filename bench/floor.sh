@@ -80,11 +80,17 @@ for keys in "$root"/bench/cases/$pattern.keys; do
     walls=() floors=() peak=0
     for ((k = 0; k < runs; k++)); do
       [ -n "$check" ] && fresh "$src" "$run" "$setup_keys"
+      # The program appends its report to the report file: each run starts
+      # without it, as the floor writes a new file, so that neither pays for
+      # the dirty pages of the runs before (the kernel throttles a writer
+      # once they pile up).
+      [ -n "$writes" ] && rm -f "$run/$writes"
       set -- $(TAVREL_KEYS="$keys" timed "$run" "$build/tavrel")
       [ "$1" = "$want_exit" ] || result="FAILED (exit $1, expected $want_exit)"
       walls+=("$2")
       [ "$5" -gt "$peak" ] && peak=$5
       [ -n "$check" ] && fresh "$src" "$run" "$setup_keys"
+      rm -f "$run/.floor.out"
       set -- $(timed "$run" "$build/bench/tavrel_floor" "$run" "${floor_args[@]}")
       [ "$1" = 0 ] || result="FAILED (floor exit $1)"
       floors+=("$2")

@@ -69,8 +69,11 @@ for size in "${sizes[@]}"; do
     args=(${pair#*|})
     name=$(header "$keys" case)
     want_exit=$(header "$keys" exit); [ -n "$want_exit" ] || want_exit=0
+    writes=$(header "$keys" writes)
     result=ok walls=() ledgers=()
     for ((k = 0; k < runs; k++)); do
+      # A new report file each run (the program appends to it).
+      [ -n "$writes" ] && rm -f "$run/$writes"
       set -- $(TAVREL_KEYS="$keys" timed "$run" "$build/tavrel")
       [ "$1" = "$want_exit" ] || result="FAILED (exit $1, expected $want_exit)"
       walls+=("$2")

@@ -15,10 +15,12 @@ namespace reports {
 ReportWriter::ReportWriter(Program& p) : p_(p), ch_(p.report.channel) {
   const bool outermost = ch_.writers == 0;
   ++ch_.writers;
-  if (!outermost) return;
-  ch_.failed = false;
-  std::string error;
-  if (!ConnectReportChannel(p_.report, error)) Fail(error);
+  if (outermost) {
+    ch_.failed = false;
+    std::string error;
+    if (!ConnectReportChannel(p_.report, error)) Fail(error);
+  }
+  flush_size_ = ch_.state == ChannelState::kReportFile ? kFileFlushSize : kPrinterFlushSize;
 }
 
 ReportWriter::~ReportWriter() {
@@ -97,7 +99,7 @@ void ReportWriter::Raw(std::string_view bytes) {
 }
 
 void ReportWriter::FlushIfLarge() {
-  if (ch_.pending.size() < kFlushSize) return;
+  if (ch_.pending.size() < flush_size_) return;
   std::string error;
   if (!FlushReportChannel(p_.report, error)) Fail(error);
 }

@@ -34,8 +34,13 @@ namespace reports {
 // printer takes the output of the outermost writer as one print job.
 class ReportWriter {
  public:
-  // The waiting output is handed on when it reaches this size.
-  static constexpr size_t kFlushSize = 64 * 1024;
+  // The waiting output is handed on when it reaches this size: a report
+  // file takes it a megabyte a write (each write of a file also updates its
+  // times, which the file system journals, so the writes are made few); a
+  // printer, which may take its time, 64 KB a write, so that ESCAPE is
+  // looked at between them.
+  static constexpr size_t kFileFlushSize = 1024 * 1024;
+  static constexpr size_t kPrinterFlushSize = 64 * 1024;
 
   explicit ReportWriter(Program& p);
   ~ReportWriter();  // Finish()
@@ -119,7 +124,7 @@ class ReportWriter {
   }
   bool Fits(size_t n) const {
     return !ch_.failed && size_t(ch_.position) + n <= size_t(kReportLineWidth) + 1 &&
-           ch_.pending.size() + n < kFlushSize;
+           ch_.pending.size() + n < flush_size_;
   }
   void EmitLong(std::string_view text);
   // The number as AppendPicture writes it, or as AppendFitted when a room
@@ -133,6 +138,7 @@ class ReportWriter {
 
   Program& p_;
   ReportChannel& ch_;
+  size_t flush_size_ = kPrinterFlushSize;
   bool finished_ = false;
 };
 

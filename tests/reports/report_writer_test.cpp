@@ -251,7 +251,7 @@ TEST_F(ReportWriterTest, AFullReportFileEndsTheReport) {
     ReportWriter w(*p);
     w.Text("LOST").EndLine();
     host::FailOperation(1, ENOSPC);   // the next file operation: the append
-    w.Text(std::string(70000, 'x'));  // more than waits in the channel
+    w.Text(std::string(ReportWriter::kFileFlushSize + 1, 'x'));  // more than waits in the channel
     EXPECT_TRUE(w.Failed());
     EXPECT_TRUE(w.ShouldStop());
     {
