@@ -1,18 +1,17 @@
 #include "host/files.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <thread>
 
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -230,43 +229,56 @@ NameInfo LookAtName(const std::string& name) {
   return info;
 }
 
+namespace {
+
+// One helper's share of LookAtNames.
+struct LookShare {
+  const std::vector<std::string>* names;
+  std::vector<NameInfo>* infos;
+  size_t from, to;
+};
+
+void* LookAtShare(void* arg) {
+  const LookShare& share = *static_cast<const LookShare*>(arg);
+  for (size_t i = share.from; i < share.to; ++i) (*share.infos)[i] = LookAtName((*share.names)[i]);
+  return nullptr;
+}
+
+}  // namespace
+
 std::vector<NameInfo> LookAtNames(const std::vector<std::string>& names) {
   std::vector<NameInfo> infos(names.size());
-  auto look = [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) infos[i] = LookAtName(names[i]);
-  };
   // A thread is worth starting for a few hundred looks: a start and quit
   // over 2,000 log files took 7 ms with one thread and 4 ms with 7, over
   // 32,767 files 67 ms and 20 ms with 16.
   constexpr size_t kNamesPerThread = 256, kMostThreads = 16;
-  const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+  const size_t cores = size_t(std::max(::sysconf(_SC_NPROCESSORS_ONLN), 1L));
   const size_t threads = std::min({names.size() / kNamesPerThread, cores, kMostThreads});
-  if (threads < 2) {
-    look(0, names.size());
-    return infos;
-  }
-  const size_t share = (names.size() + threads - 1) / threads;
-  // The helpers are started with every signal blocked, so that a signal
-  // always reaches the program's own thread and its ending path.
+  const size_t share = threads < 2 ? names.size() : (names.size() + threads - 1) / threads;
+  std::vector<LookShare> shares;
+  for (size_t from = 0; from < names.size(); from += share)
+    shares.push_back({&names, &infos, from, std::min(names.size(), from + share)});
+  // The helpers need little stack, and take no signal: a signal always
+  // reaches the program's own thread and its ending path.
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, size_t(PTHREAD_STACK_MIN) + 64 * 1024);
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &old);
-  std::vector<std::thread> helpers;
-  size_t rest = names.size();  // where the shares no helper took begin
-  for (size_t t = 1; t < threads; ++t) {
-    const size_t from = t * share, to = std::min(names.size(), from + share);
-    if (from >= to) break;
-    try {
-      helpers.emplace_back(look, from, to);
-    } catch (const std::system_error&) {
-      rest = from;  // no more threads: the rest is looked at here
-      break;
-    }
+  std::vector<pthread_t> helpers;
+  size_t started = 1;  // shares[0] is the calling thread's
+  for (; started < shares.size(); ++started) {
+    pthread_t helper;
+    if (pthread_create(&helper, &attr, LookAtShare, &shares[started]) != 0) break;
+    helpers.push_back(helper);
   }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  look(0, std::min(share, names.size()));
-  look(rest, names.size());
-  for (std::thread& h : helpers) h.join();
+  pthread_attr_destroy(&attr);
+  // The calling thread's share, and any share no helper could be started for.
+  if (!shares.empty()) LookAtShare(&shares[0]);
+  for (size_t k = started; k < shares.size(); ++k) LookAtShare(&shares[k]);
+  for (pthread_t helper : helpers) pthread_join(helper, nullptr);
   return infos;
 }
 
