@@ -104,18 +104,6 @@ void ReportWriter::FlushIfLarge() {
   if (!FlushReportChannel(p_.report, error)) Fail(error);
 }
 
-ReportWriter& ReportWriter::At(int column) {
-  column = std::clamp(column, 1, kReportLineWidth);
-  if (ch_.position > column) EndLine();
-  if (ch_.position < column) EmitRepeated(' ', size_t(column - ch_.position));
-  return *this;
-}
-
-ReportWriter& ReportWriter::Text(std::string_view text) {
-  Emit(text);
-  return *this;
-}
-
 ReportWriter& ReportWriter::Number(const console::Picture& picture, double x) {
   EmitNumber(picture, x, false);
   return *this;
@@ -153,14 +141,6 @@ ReportWriter& ReportWriter::Blanks(int count) {
 
 ReportWriter& ReportWriter::Centred(std::string_view title) {
   return Text(40 - int(title.size()) / 2, title);
-}
-
-ReportWriter& ReportWriter::EndLine() {
-  if (ch_.failed) return *this;
-  ch_.pending += "\r\n";
-  ch_.position = 1;
-  FlushIfLarge();
-  return *this;
 }
 
 ReportWriter& ReportWriter::EmptyLine() {

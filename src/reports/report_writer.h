@@ -7,6 +7,7 @@
 // report-abort flag is set and the user has been told on the screen.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -48,8 +49,16 @@ class ReportWriter {
   ReportWriter& operator=(const ReportWriter&) = delete;
 
   // The line model. A column is 1 to 160.
-  ReportWriter& At(int column);
-  ReportWriter& Text(std::string_view text);
+  ReportWriter& At(int column) {
+    column = std::clamp(column, 1, kReportLineWidth);
+    if (ch_.position > column) EndLine();
+    if (ch_.position < column) EmitRepeated(' ', size_t(column - ch_.position));
+    return *this;
+  }
+  ReportWriter& Text(std::string_view text) {
+    Emit(text);
+    return *this;
+  }
   ReportWriter& Text(int column, std::string_view text) { return At(column).Text(text); }
   // A number in its picture at the picture's full width, right-aligned. The
   // picture is compiled where it is written (console::Picture) and the text
@@ -78,7 +87,13 @@ class ReportWriter {
   ReportWriter& Blanks(int count);
   // At column 40 - (length div 2), as a report title is centred on 80 columns.
   ReportWriter& Centred(std::string_view title);
-  ReportWriter& EndLine();  // CR LF, also when the line is empty
+  ReportWriter& EndLine() {  // CR LF, also when the line is empty
+    if (ch_.failed) return *this;
+    ch_.pending += "\r\n";
+    ch_.position = 1;
+    FlushIfLarge();
+    return *this;
+  }
   // An empty line: the open line (if any) is ended, then one more line end.
   ReportWriter& EmptyLine();
   // The control strings of the printer. The pitch strings take no column; a
