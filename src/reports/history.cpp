@@ -115,10 +115,11 @@ void HistoryReports(Program& p) {
   ShowPrintingCounter(p, count);
   ReportWriter w(p);  // one print job for the whole portfolio
   int32_t left_out = 0;
+  store::StockBlocks blocks;
   for (int32_t k = 1; k <= count; ++k) {
     ShowPrintingNumber(p, k);
     if (w.ShouldStop()) return;
-    store::SelectStock(p.store, k);
+    store::SelectStock(p.store, k, blocks);
     if (!store::CurrentLogFileNamed(p.store)) {
       ++left_out;
       continue;

@@ -111,8 +111,10 @@ class ReportWriter {
   bool Failed() const;
   // Failed, or ESCAPE waiting in the keyboard (looked at, not taken).
   bool ShouldStop();
-  // Hands everything on to the file or printer; the outermost writer also
-  // ends a printer command's job. True when the whole report got through.
+  // The outermost writer hands everything on to the file or printer and
+  // ends a printer command's job; one that joined it hands on only what is
+  // large enough (FlushIfLarge). True when the whole report got through so
+  // far.
   // Called by the destructor; later calls only repeat the answer.
   bool Finish();
 

@@ -27,13 +27,14 @@ void PrintAllStocks(Program& p, bool with_logs) {
   const bool printer = w.ToPrinter();
   bool stopped = false;
   int32_t left_out = 0;
+  store::StockBlocks blocks;
   for (int32_t k = 1; k <= count; ++k) {
     if (with_logs) reports::ShowPrintingNumber(p, k);
     if (w.ShouldStop()) {
       stopped = true;
       break;
     }
-    store::SelectStock(p.store, k);
+    store::SelectStock(p.store, k, blocks);
     // A security whose logs cannot be read is left out of the printout of
     // the logs, and the printout says so at its end.
     if (with_logs && !store::CurrentLogFileNamed(p.store)) {

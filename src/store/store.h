@@ -48,20 +48,40 @@ inline constexpr int32_t kStockBlockRecords = 1024;
 // Records first .. first + count - 1 (1 <= first, count >= 1) into out[0 ..
 // count - 1], what ReadStock gives for each, in one read.
 void ReadStocks(StoreState& s, int32_t first, int32_t count, StockRecord* out);
-// Calls each(n, record) for stock records 1 to the stock count in order,
-// reading them kStockBlockRecords a call: a pass over every security costs
-// a read a thousand records, not one a record. each sees the records as
-// they were when their block was read, so it must not write the stock file.
+// Stock records read kStockBlockRecords a call, for a pass over the
+// securities in order that may stop early: At(s, n) for n rising from 1 (a
+// jump only reads the block of n). A record is as it was when its block was
+// read, so the pass must not write the stock file.
+class StockBlocks {
+ public:
+  const StockRecord& At(StoreState& s, int32_t n) {
+    if (n < first_ || n >= first_ + int32_t(block_.size())) {
+      const int32_t count = std::max(std::min(kStockBlockRecords, s.stock_count - n + 1), 1);
+      block_.resize(size_t(count));
+      ReadStocks(s, n, count, block_.data());
+      first_ = n;
+    }
+    return block_[size_t(n - first_)];
+  }
+
+ private:
+  std::vector<StockRecord> block_;
+  int32_t first_ = 1;
+};
+
+// Calls each(n, record) for stock records 1 to the stock count in order
+// (through StockBlocks: a read a thousand records, not one a record).
 template <class Each>
 void ForEachStock(StoreState& s, Each each) {
-  std::vector<StockRecord> block;
-  for (int32_t first = 1; first <= s.stock_count; first += kStockBlockRecords) {
-    const int32_t count = std::min(kStockBlockRecords, s.stock_count - first + 1);
-    block.resize(size_t(count));
-    ReadStocks(s, first, count, block.data());
-    for (int32_t k = 0; k < count; ++k) each(first + k, block[size_t(k)]);
-  }
+  StockBlocks blocks;
+  for (int32_t n = 1; n <= s.stock_count; ++n) each(n, blocks.At(s, n));
 }
+// SelectStock through blocks.
+inline void SelectStock(StoreState& s, int32_t n, StockBlocks& blocks) {
+  s.current_stock_number = n;
+  s.current_stock_record = blocks.At(s, n);
+}
+
 // Writes record n; n = stock count + 1 appends (the caller counts it).
 void WriteStock(StoreState& s, int32_t n, const StockRecord& r);
 // Record n becomes the current stock record (and n the current stock number).
