@@ -338,19 +338,17 @@ void ExpectedDividendReport(Program& p, DividendOrder order) {
   // The table is sized once: every positive number of dividends a year,
   // owned or not.
   int64_t size = 0;
-  store::StockRecord r;
-  for (int32_t n = 1; n <= st.stock_count; ++n) {
-    store::ReadStock(st, n, r);
+  store::ForEachStock(st, [&](int32_t, const store::StockRecord& r) {
     if (r.dividends_per_year > 0) size += r.dividends_per_year;
-  }
+  });
   std::vector<ExpectedDividendEntry> table;
   table.reserve(size_t(size));
 
   // No log file is read here; none stays open for a record it is not of.
   store::CloseLogFile(st);
+  store::StockBlocks blocks;
   for (int32_t n = 1; n <= st.stock_count; ++n) {
-    st.current_stock_number = n;
-    store::ReadStock(st, n, st.current_stock_record);
+    store::SelectStock(st, n, blocks);
     const store::StockRecord& s = st.current_stock_record;
     bool reduced = false;
     const ScheduleOutcome outcome = ScheduleDividends(s, p.tables.days_per_month, table, reduced);

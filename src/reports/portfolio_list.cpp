@@ -269,9 +269,8 @@ bool Choose(Program& p, ListRun& run) {
 void Values(Program& p, ListRun& run) {
   store::StoreState& s = p.store;
   run.records.reserve(size_t(std::max(s.stock_count, 0)));
-  store::ForEachStock(s, [&](int32_t i, const store::StockRecord& r) {
-    run.records.push_back(r);
-    s.current_stock_record = r;
+  store::ForEachCurrentStock(s, [&](int32_t i) {
+    run.records.push_back(s.current_stock_record);
     const double v = PriceOf(p, run, i) * s.current_stock_record.shares_owned;
     run.total_value += v;
     if (run.by_value) run.table[size_t(i - 1)] = ValueEntry{v, i};

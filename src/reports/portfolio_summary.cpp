@@ -89,9 +89,8 @@ struct Summary {
 
 void FilePrices(Program& p, Summary& sum) {
   store::StoreState& s = p.store;
-  store::ForEachStock(s, [&](int32_t, const store::StockRecord& r) {
-    s.current_stock_record = r;
-    AddSecurity(sum.totals, r, r.latest_price);
+  store::ForEachCurrentStock(s, [&](int32_t) {
+    AddSecurity(sum.totals, s.current_stock_record, s.current_stock_record.latest_price);
   });
   sum.label = "   LATEST FILE PRICES";
 }
@@ -197,8 +196,7 @@ bool AnyDate(Program& p, Summary& sum) {
     check = console::CheckDate(c, text);
   } while (!check.valid);
   console::ShowTaskNotice(c, console::kTaskInProcess);
-  store::ForEachStock(s, [&](int32_t, const store::StockRecord& r) {
-    s.current_stock_record = r;
+  store::ForEachCurrentStock(s, [&](int32_t) {
     // Its price on the date is in its logs: without a log file it is left
     // out rather than valued at a price of another day.
     if (!store::CurrentLogFileNamed(s)) {

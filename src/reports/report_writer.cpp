@@ -30,17 +30,13 @@ ReportWriter::~ReportWriter() {
 bool ReportWriter::Finish() {
   if (finished_) return !ch_.failed;
   finished_ = true;
-  const bool outermost = --ch_.writers == 0;
+  // A writer that joined another leaves what waits to the outermost (every
+  // write hands on what has grown large): a loop over the portfolio writes
+  // its report a megabyte a write, not one write a security.
+  if (--ch_.writers > 0) return !ch_.failed;
   std::string error;
-  if (!outermost) {
-    // A writer that joined another leaves what waits to it, handed on when
-    // it is large: a loop over the portfolio writes its report a megabyte a
-    // write, not one write a security.
-    FlushIfLarge();
-  } else if (!ch_.failed && !FlushReportChannel(p_.report, error)) {
-    Fail(error);
-  }
-  if (outermost && !ch_.failed && !EndPrinterJob(p_.report, error)) Fail(error);
+  if (!ch_.failed && !FlushReportChannel(p_.report, error)) Fail(error);
+  if (!ch_.failed && !EndPrinterJob(p_.report, error)) Fail(error);
   return !ch_.failed;
 }
 

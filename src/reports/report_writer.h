@@ -112,9 +112,8 @@ class ReportWriter {
   // Failed, or ESCAPE waiting in the keyboard (looked at, not taken).
   bool ShouldStop();
   // The outermost writer hands everything on to the file or printer and
-  // ends a printer command's job; one that joined it hands on only what is
-  // large enough (FlushIfLarge). True when the whole report got through so
-  // far.
+  // ends a printer command's job; one that joined it leaves that to the
+  // outermost. True when the whole report got through so far.
   // Called by the destructor; later calls only repeat the answer.
   bool Finish();
 

@@ -112,16 +112,6 @@ int32_t OpenLogs(store::StoreState& s) {
 
 constexpr size_t kOnePassLimit = size_t(1) << 22;
 
-// Calls each(n) for every stock record n in order, s.current_stock_record
-// holding it.
-template <class Each>
-void ForEachCurrentStock(store::StoreState& s, Each each) {
-  store::ForEachStock(s, [&](int32_t n, const store::StockRecord& r) {
-    s.current_stock_record = r;
-    each(n);
-  });
-}
-
 // Collect: size the report entry list for the listed logs, then fill it and
 // add up the totals.
 void Collect(Program& p, Run& run) {
@@ -141,7 +131,7 @@ void Collect(Program& p, Run& run) {
   // are counted first, and the lists take only what they hold.
   size_t bound = 0;
   if (run.item != kSummary) {
-    ForEachCurrentStock(s, [&](int32_t) {
+    store::ForEachCurrentStock(s, [&](int32_t) {
       bound += size_t(std::max<int16_t>(s.current_stock_record.number_of_logs, 0));
     });
   }
@@ -176,7 +166,7 @@ void Collect(Program& p, Run& run) {
 
   run.left_out = CountSecuritiesWithoutLogFile(s);
   Totals& t = run.totals;
-  ForEachCurrentStock(s, [&](int32_t n) {
+  store::ForEachCurrentStock(s, [&](int32_t n) {
     run.names[size_t(n)] = s.current_stock_record.company_name;
     const int32_t logs = OpenLogs(s);
     store::LogBlockReader reader;

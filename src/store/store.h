@@ -76,6 +76,15 @@ void ForEachStock(StoreState& s, Each each) {
   StockBlocks blocks;
   for (int32_t n = 1; n <= s.stock_count; ++n) each(n, blocks.At(s, n));
 }
+// ForEachStock with the record as the current stock record: each(n).
+template <class Each>
+void ForEachCurrentStock(StoreState& s, Each each) {
+  StockBlocks blocks;
+  for (int32_t n = 1; n <= s.stock_count; ++n) {
+    s.current_stock_record = blocks.At(s, n);
+    each(n);
+  }
+}
 // SelectStock through blocks.
 inline void SelectStock(StoreState& s, int32_t n, StockBlocks& blocks) {
   s.current_stock_number = n;
