@@ -133,16 +133,29 @@ bool MissingStockFileWarning(Program& p) {
   return !c.keys.abort;
 }
 
+// The window of the start-up check of the data files, and its end: the
+// closing word in the prompt colour on row 17, then a key.
+void OpenCheckWindow(console::Console& c) {
+  ClearScreen(c);
+  c.screen.window_title = "CHECK OF THE DATA FILES";
+  ShowFrame(c, console::kWarningFrame);
+  SetNormalColours(c);
+}
+
+void CloseCheckWindow(console::Console& c, int col, const std::string& closing) {
+  SetColours(c, c.screen.colours.prompt);
+  PrintAt(c, 17, col, closing);
+  SetNormalColours(c);
+  PrintAt(c, 19, 27, "Hit any key to continue.");
+  WaitKey(c);
+}
+
 // Securities whose main record counts other logs than their log file holds:
 // a damage the journal cannot explain (files copied from elsewhere, say).
 // Named once; nothing is changed.
 void ShowLogCountMismatches(Program& p, const std::vector<std::string>& names) {
   auto& c = p.con;
-  const auto& col = c.screen.colours;
-  ClearScreen(c);
-  c.screen.window_title = "CHECK OF THE DATA FILES";
-  ShowFrame(c, console::kWarningFrame);
-  SetNormalColours(c);
+  OpenCheckWindow(c);
   PrintAt(c, 7, 8, "The main record's number of logs disagrees with its log file for:");
   constexpr int kWidth = 66;
   constexpr int kFirstRow = 9;
@@ -161,11 +174,7 @@ void ShowLogCountMismatches(Program& p, const std::vector<std::string>& names) {
   }
   if (shown < names.size()) line += " and " + std::to_string(names.size() - shown) + " more.";
   PrintAt(c, row, 8, line.substr(0, kWidth + 12));
-  SetColours(c, col.prompt);
-  PrintAt(c, 17, 8, "Nothing was changed.  Compare these files with a backup copy.");
-  SetNormalColours(c);
-  PrintAt(c, 19, 27, "Hit any key to continue.");
-  WaitKey(c);
+  CloseCheckWindow(c, 8, "Nothing was changed.  Compare these files with a backup copy.");
 }
 
 // Names that are not what the program keeps under them (a directory named
@@ -174,11 +183,7 @@ void ShowLogCountMismatches(Program& p, const std::vector<std::string>& names) {
 // removed.
 void ShowDataFileNotes(Program& p, const std::vector<std::string>& notes) {
   auto& c = p.con;
-  const auto& col = c.screen.colours;
-  ClearScreen(c);
-  c.screen.window_title = "CHECK OF THE DATA FILES";
-  ShowFrame(c, console::kWarningFrame);
-  SetNormalColours(c);
+  OpenCheckWindow(c);
   PrintAt(c, 5, 6, "These are left out: nothing is read from them or written to them.");
   constexpr int kFirstRow = 7;
   constexpr int kLastRow = 15;
@@ -191,11 +196,7 @@ void ShowDataFileNotes(Program& p, const std::vector<std::string>& notes) {
     }
     PrintAt(c, row++, 6, notes[i].substr(0, kWidth));
   }
-  SetColours(c, col.prompt);
-  PrintAt(c, 17, 6, "A change that needs one of them is refused.");
-  SetNormalColours(c);
-  PrintAt(c, 19, 27, "Hit any key to continue.");
-  WaitKey(c);
+  CloseCheckWindow(c, 6, "A change that needs one of them is refused.");
 }
 
 // Leaving at a start-up screen with ESCAPE: every file closed (the printer
