@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -230,17 +231,25 @@ NameInfo LookAtName(const std::string& name) {
 
 namespace {
 
-// One helper's share of LookAtNames.
-struct LookShare {
+// The looks of LookAtNames, taken a few names at a time by whichever
+// thread is free: the helpers start one after another, so shares fixed in
+// advance would leave the calling thread, which starts them, finishing last.
+struct LookWork {
   const std::vector<std::string>* names;
   std::vector<NameInfo>* infos;
-  size_t from, to;
+  std::atomic<size_t> next{0};
 };
 
-void* LookAtShare(void* arg) {
-  const LookShare& share = *static_cast<const LookShare*>(arg);
-  for (size_t i = share.from; i < share.to; ++i) (*share.infos)[i] = LookAtName((*share.names)[i]);
-  return nullptr;
+void* LookAtSome(void* arg) {
+  constexpr size_t kNamesPerTake = 16;
+  LookWork& work = *static_cast<LookWork*>(arg);
+  const size_t n = work.names->size();
+  for (;;) {
+    const size_t from = work.next.fetch_add(kNamesPerTake, std::memory_order_relaxed);
+    if (from >= n) return nullptr;
+    const size_t to = std::min(n, from + kNamesPerTake);
+    for (size_t i = from; i < to; ++i) (*work.infos)[i] = LookAtName((*work.names)[i]);
+  }
 }
 
 }  // namespace
@@ -253,10 +262,9 @@ std::vector<NameInfo> LookAtNames(const std::vector<std::string>& names) {
   constexpr size_t kNamesPerThread = 256, kMostThreads = 16;
   const size_t cores = size_t(std::max(::sysconf(_SC_NPROCESSORS_ONLN), 1L));
   const size_t threads = std::min({names.size() / kNamesPerThread, cores, kMostThreads});
-  const size_t share = threads < 2 ? names.size() : (names.size() + threads - 1) / threads;
-  std::vector<LookShare> shares;
-  for (size_t from = 0; from < names.size(); from += share)
-    shares.push_back({&names, &infos, from, std::min(names.size(), from + share)});
+  LookWork work;
+  work.names = &names;
+  work.infos = &infos;
   // The helpers need little stack, and take no signal: a signal always
   // reaches the program's own thread and its ending path.
   pthread_attr_t attr;
@@ -266,17 +274,14 @@ std::vector<NameInfo> LookAtNames(const std::vector<std::string>& names) {
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &old);
   std::vector<pthread_t> helpers;
-  size_t started = 1;  // shares[0] is the calling thread's
-  for (; started < shares.size(); ++started) {
+  for (size_t k = 1; k < threads; ++k) {  // the calling thread is one of them
     pthread_t helper;
-    if (pthread_create(&helper, &attr, LookAtShare, &shares[started]) != 0) break;
+    if (pthread_create(&helper, &attr, LookAtSome, &work) != 0) break;
     helpers.push_back(helper);
   }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   pthread_attr_destroy(&attr);
-  // The calling thread's share, and any share no helper could be started for.
-  if (!shares.empty()) LookAtShare(&shares[0]);
-  for (size_t k = started; k < shares.size(); ++k) LookAtShare(&shares[k]);
+  LookAtSome(&work);  // every name not yet taken, whether or not a helper started
   for (pthread_t helper : helpers) pthread_join(helper, nullptr);
   return infos;
 }

@@ -196,7 +196,7 @@ std::string StockRecord::LogFileName() const {
 
 void Encode(const StockRecord& r, uint8_t* out) {
   PutText(out + 0, r.company_name);
-  PutText(out + 25, r.symbol);
+  PutText(out + StockRecord::kSymbolOffset, r.symbol);
   PutText(out + 33, r.exchange);
   PutText(out + 37, r.cusip);
   PutDouble(out + 62, r.shares_owned);
@@ -213,7 +213,7 @@ void Encode(const StockRecord& r, uint8_t* out) {
 
 void Decode(const uint8_t* in, StockRecord& r) {
   GetText(in + 0, r.company_name);
-  GetText(in + 25, r.symbol);
+  GetText(in + StockRecord::kSymbolOffset, r.symbol);
   GetText(in + 33, r.exchange);
   GetText(in + 37, r.cusip);
   r.shares_owned = GetDouble(in + 62);

@@ -136,6 +136,7 @@ std::string_view SaleTermWord(char letter);
 
 struct StockRecord {
   static constexpr size_t kSize = 135;
+  static constexpr size_t kSymbolOffset = 25;  // where the symbol's 8 bytes stand
 
   Text<25> company_name;
   Text<8> symbol;

@@ -150,11 +150,18 @@ DataFileCheck CheckDataFiles(StoreState& s) {
   // followed (a pipe is never opened), the looks made together.
   std::vector<host::NameInfo> infos;
   if (!ActionOpen(s)) {
+    // The names straight from the symbols' bytes: the looks wait for them.
     std::vector<std::string> names;
     names.reserve(size_t(s.stock_count));
     for (int32_t n = 1; n <= s.stock_count; ++n) {
-      record(n, r);
-      if (SymbolNamesAFile(r.symbol.View())) names.push_back(r.LogFileName());
+      std::string_view symbol(
+          reinterpret_cast<const char*>(all.data()) + size_t(n - 1) * StockRecord::kSize +
+              StockRecord::kSymbolOffset,
+          decltype(r.symbol)::width());
+      if (!SymbolNamesAFile(symbol)) continue;
+      while (symbol.back() == ' ') symbol.remove_suffix(1);
+      std::string& name = names.emplace_back(symbol);
+      name += ".LOG";
     }
     infos = host::LookAtNames(names);
   }
