@@ -648,4 +648,35 @@ ReadOpen FileOpenToRead(File& f, const std::string& name, uint64_t& size) {
   return ReadOpen::kOpened;
 }
 
+bool FileLayerWatched() {
+  return g_fail_at != 0 || g_kill_at != 0 || g_track;
+}
+
+bool ReadDataFileStart(const std::string& name, bool read_only, size_t most, uint64_t& length,
+                       std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  length = 0;
+  int fd;
+  do {
+    fd = ::openat(Base(name), name.c_str(),
+                  (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
+  if (ok) {
+    length = uint64_t(st.st_size);
+    bytes.resize(size_t(std::min<uint64_t>(length, most)));
+    size_t got = 0;
+    while (ok && got < bytes.size()) {
+      const ssize_t r = ::pread(fd, bytes.data() + got, bytes.size() - got, off_t(got));
+      if (r < 0 && errno == EINTR) continue;
+      ok = r > 0;  // a file shorter than its length said is left to the ordinary path
+      if (ok) got += size_t(r);
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace host

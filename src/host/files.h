@@ -54,6 +54,21 @@ NameInfo LookAtName(const std::string& name);
 // nothing else, so they overlap, and thousands of them no longer add up to
 // most of a short run. The threads take no signal.
 std::vector<NameInfo> LookAtNames(const std::vector<std::string>& names);
+
+// True when a test has armed the file layer (a failure or a kill at an
+// operation to come, or writes kept to be lost): work that would go round
+// its counting, as ReadDataFileStart does, is then done the ordinary way.
+bool FileLayerWatched();
+
+// For a helper thread: opens the data file `name` as the program's own
+// thread opens it (for reading and writing unless read_only; never through a
+// link, never created, never blocking), takes its length and reads at most
+// `most` bytes from its start. Nothing is counted by the file layer and no
+// signal is acted on. False for anything unusual (a missing file, one that is
+// not an ordinary file, a failed or short read): the caller then takes the
+// ordinary path, which says what is wrong.
+bool ReadDataFileStart(const std::string& name, bool read_only, size_t most, uint64_t& length,
+                       std::vector<uint8_t>& bytes);
 NameKind KindOfName(const std::string& name, uint64_t* size = nullptr);
 // The device and inode of an open file; false when the system cannot say.
 bool FileIdentity(const File& f, uint64_t& device, uint64_t& inode);

@@ -15,6 +15,7 @@
 #include "reports/printer_select.h"
 #include "reports/report_menu.h"
 #include "reports/report_writer.h"
+#include "reports/sections_apart.h"
 #include "store/log_reader.h"
 
 namespace reports {
@@ -32,14 +33,12 @@ constexpr PageLayout kHistoryPages = {
     .page_break = PageBreak::kPitchEjectTitledPage,
 };
 
-}  // namespace
-
-void PrintHistory(Program& p) {
-  const store::StockRecord& r = p.store.current_stock_record;
-  std::string& title = p.report.report_title;
+// The history of r into w, its title (the report title it leaves) in
+// title: logs records, record j read by read(j, l).
+template <class Read>
+void WriteHistory(ReportWriter& w, const store::StockRecord& r, std::string& title, int32_t logs,
+                  store::LogRecord& l, Read read) {
   title = "CAPITAL TRANSACTION HISTORY FOR " + std::string(r.company_name.Trimmed());
-
-  ReportWriter w(p);
   bool first_page = true;
   bool suffixed = false;
   Pager pages(w, kHistoryPages, [&] {
@@ -58,15 +57,10 @@ void PrintHistory(Program& p) {
   // One column right of the centred place.
   pages.Begin(title, 1);
 
-  store::OpenLogFile(p.store);
-  const int32_t logs = store::LogsToRead(p.store);
   double cumulative_shares = 0;
   double cumulative_basis = 0;
-  store::LogRecord& l = p.store.current_log_record;
-  store::LogBlockReader reader;
-  store::StartLogBlocks(reader, p.store);
   for (int32_t j = 1; j <= logs && !w.Failed(); ++j) {
-    store::ReadLogBlocked(reader, j, l);
+    read(j, l);
     const int type = l.type;
     if (type == store::kEnterData || type == store::kCashDividend) continue;
     const bool out = type == store::kSell || type == store::kDispose;
@@ -88,6 +82,28 @@ void PrintHistory(Program& p) {
     if (pages.Full() && w.ToPrinter()) pages.NextPage();
   }
   w.EndLine().PageEject();
+}
+
+// A security's history made apart on a helper thread (PrintSectionsApart).
+bool MakeHistory(Program& p, const store::StockRecord& r, SecuritySection& section) {
+  if (!ReadSectionLogs(p, r, section)) return false;
+  ReportWriter w(p, section.made, ReportWriter::SectionOnly{});
+  WriteHistory(w, r, section.title, section.logs, section.last_log,
+               [&](int32_t j, store::LogRecord& l) { SectionLog(section, j, l); });
+  return true;
+}
+
+}  // namespace
+
+void PrintHistory(Program& p) {
+  ReportWriter w(p);
+  std::string& title = p.report.report_title;
+  const store::StockRecord& r = p.store.current_stock_record;
+  store::OpenLogFile(p.store);
+  store::LogBlockReader reader;
+  store::StartLogBlocks(reader, p.store);
+  WriteHistory(w, r, title, store::LogsToRead(p.store), p.store.current_log_record,
+               [&](int32_t j, store::LogRecord& l) { store::ReadLogBlocked(reader, j, l); });
 }
 
 void HistoryReports(Program& p) {
@@ -115,6 +131,20 @@ void HistoryReports(Program& p) {
   ShowPrintingCounter(p, count);
   ReportWriter w(p);  // one print job for the whole portfolio
   int32_t left_out = 0;
+  // On a report file each security's history is made apart.
+  const SectionsOfAll how{[&p](const store::StockRecord& r, SecuritySection& section) {
+                            return MakeHistory(p, r, section);
+                          },
+                          [&p] { PrintHistory(p); }};
+  const SectionsEnd end = PrintSectionsApart(p, w, how, left_out);
+  if (end == SectionsEnd::kStopped) return;
+  if (end == SectionsEnd::kDone) {
+    if (left_out > 0 && !w.Failed()) {
+      WriteLeftOutLine(w, left_out);
+      w.PageEject();
+    }
+    return;
+  }
   store::StockBlocks blocks;
   for (int32_t k = 1; k <= count; ++k) {
     ShowPrintingNumber(p, k);

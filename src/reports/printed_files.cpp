@@ -13,6 +13,7 @@
 #include "reports/pager.h"
 #include "reports/report_writer.h"
 #include "store/log_reader.h"
+#include "store/store.h"
 
 namespace reports {
 namespace {
@@ -99,10 +100,8 @@ int LinesUsed(int type) {
   return 2;  // ENTER DATA, CASH DIVIDEND, and a type no form writes
 }
 
-}  // namespace
-
-void PrintStockMainPage(Program& p) {
-  const store::StockRecord& r = p.store.current_stock_record;
+// The main record block of r, into w.
+void WriteStockMainPage(ReportWriter& w, const store::StockRecord& r, std::string_view today) {
   const double rate = r.dividend_rate;
   const double bps = r.basis_per_share;
   const double value = r.latest_price * r.shares_owned;
@@ -112,9 +111,8 @@ void PrintStockMainPage(Program& p) {
   const double cost_yield = bps == 0 ? 0 : rate * 100 / bps;
   const double cash = rate * r.shares_owned;
 
-  ReportWriter w(p);
   w.NormalPitch().EndLine();
-  w.Text("  ").Text(p.tables.today);
+  w.Text("  ").Text(today);
   NameAndSymbol(w, r);
   w.EndLine().EndLine();
 
@@ -145,6 +143,36 @@ void PrintStockMainPage(Program& p) {
   w.Text(52, "CASH:").FormatNumber(67, kMoney, cash).EndLine();
 }
 
+// The log list of r and its closing eject, into w: logs records, record j
+// read by read(j, l).
+template <class Read>
+void WriteStockLogs(ReportWriter& w, const store::StockRecord& r, int32_t logs,
+                    store::LogRecord& l, Read read) {
+  // The rest of a later page's first line is in compressed pitch.
+  Pager pages(w, kLogPages, [&] {
+    NameAndSymbol(w, r);
+    w.CompressedPitch();
+  });
+  w.CompressedPitch().EndLine();
+  w.Text(60, "TRANSACTION LOGS");
+  for (int32_t j = 1; j <= logs && !w.Failed(); ++j) {
+    read(j, l);
+    if (pages.Full(LinesNeeded(l.type)) && w.ToPrinter()) pages.NextPage();
+    PrintLog(w, j, l);
+    pages.Count(LinesUsed(l.type));
+  }
+  w.NormalPitch().EndLine();
+  if (logs == 0) w.EndLine().Text("   NO LOGS FOR THIS STOCK").EndLine();
+  w.PageEject();
+}
+
+}  // namespace
+
+void PrintStockMainPage(Program& p) {
+  ReportWriter w(p);
+  WriteStockMainPage(w, p.store.current_stock_record, p.tables.today);
+}
+
 void PrintStockLogs(Program& p) {
   store::OpenLogFile(p.store);
   if (!store::CurrentLogFileNamed(p.store)) {
@@ -154,29 +182,21 @@ void PrintStockLogs(Program& p) {
     w.PageEject();
     return;
   }
-  const store::StockRecord& r = p.store.current_stock_record;
-  const int32_t logs = store::LogsToRead(p.store);
-
   ReportWriter w(p);
-  // The rest of a later page's first line is in compressed pitch.
-  Pager pages(w, kLogPages, [&] {
-    NameAndSymbol(w, r);
-    w.CompressedPitch();
-  });
-  w.CompressedPitch().EndLine();
-  w.Text(60, "TRANSACTION LOGS");
-  store::LogRecord& l = p.store.current_log_record;
   store::LogBlockReader reader;
   store::StartLogBlocks(reader, p.store);
-  for (int32_t j = 1; j <= logs && !w.Failed(); ++j) {
-    store::ReadLogBlocked(reader, j, l);
-    if (pages.Full(LinesNeeded(l.type)) && w.ToPrinter()) pages.NextPage();
-    PrintLog(w, j, l);
-    pages.Count(LinesUsed(l.type));
-  }
-  w.NormalPitch().EndLine();
-  if (logs == 0) w.EndLine().Text("   NO LOGS FOR THIS STOCK").EndLine();
-  w.PageEject();
+  WriteStockLogs(w, p.store.current_stock_record, store::LogsToRead(p.store),
+                 p.store.current_log_record,
+                 [&](int32_t j, store::LogRecord& l) { store::ReadLogBlocked(reader, j, l); });
+}
+
+bool MakeCompleteFile(Program& p, const store::StockRecord& r, SecuritySection& section) {
+  if (!ReadSectionLogs(p, r, section)) return false;
+  ReportWriter w(p, section.made, ReportWriter::SectionOnly{});
+  WriteStockMainPage(w, r, p.tables.today);
+  WriteStockLogs(w, r, section.logs, section.last_log,
+                 [&](int32_t j, store::LogRecord& l) { SectionLog(section, j, l); });
+  return true;
 }
 
 void ShowPrintingCounter(Program& p, int32_t total) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "program.h"
+#include "reports/sections_apart.h"
 
 namespace reports {
 
@@ -21,6 +22,11 @@ void PrintStockMainPage(Program& p);
 // "TRANSACTION LOGS", with a page header on a printer, and the closing page
 // eject. The caller has run the printer check and the main record block.
 void PrintStockLogs(Program& p);
+
+// A security's complete file (main record block and log list, as the two
+// above print them to a report file) made apart on a helper thread, for
+// PrintSectionsApart (reports/sections_apart.h).
+bool MakeCompleteFile(Program& p, const store::StockRecord& r, SecuritySection& section);
 
 // The counter of the loops over all securities, on the printing form of the
 // task-in-process notice: "PRINTING" at row 15, column 31 in the status

@@ -23,6 +23,9 @@ ReportWriter::ReportWriter(Program& p) : p_(p), ch_(p.report.channel) {
   flush_size_ = ch_.state == ChannelState::kReportFile ? kFileFlushSize : kPrinterFlushSize;
 }
 
+ReportWriter::ReportWriter(Program& p, ReportChannel& section, SectionOnly)
+    : p_(p), ch_(section), flush_size_(~size_t(0)), section_(true) {}
+
 ReportWriter::~ReportWriter() {
   Finish();
 }
@@ -30,6 +33,7 @@ ReportWriter::~ReportWriter() {
 bool ReportWriter::Finish() {
   if (finished_) return !ch_.failed;
   finished_ = true;
+  if (section_) return true;
   // A writer that joined another leaves what waits to the outermost (every
   // write hands on what has grown large): a loop over the portfolio writes
   // its report a megabyte a write, not one write a security.
@@ -171,6 +175,14 @@ ReportWriter& ReportWriter::PageEject() {
     if (ch_.position > 1) EndLine();
     Emit(p_.report.page_eject);
   }
+  return *this;
+}
+
+ReportWriter& ReportWriter::Section(const ReportChannel& section) {
+  if (ch_.failed) return *this;
+  ch_.pending.append(section.pending);
+  ch_.position = section.position;
+  FlushIfLarge();
   return *this;
 }
 

@@ -44,6 +44,13 @@ class ReportWriter {
   static constexpr size_t kPrinterFlushSize = 64 * 1024;
 
   explicit ReportWriter(Program& p);
+  // A writer of one section of a report made apart, on a helper thread: its
+  // output gathers in `section` alone, the line model starting at column 1,
+  // and is never handed on: nothing is flushed, nothing can fail, no key is
+  // looked at, and of the program only the report's control strings and
+  // printer kind are read. The report's own writer takes it with Section.
+  struct SectionOnly {};
+  ReportWriter(Program& p, ReportChannel& section, SectionOnly);
   ~ReportWriter();  // Finish()
   ReportWriter(const ReportWriter&) = delete;
   ReportWriter& operator=(const ReportWriter&) = delete;
@@ -102,6 +109,9 @@ class ReportWriter {
   ReportWriter& NormalPitch();
   ReportWriter& CompressedPitch();
   ReportWriter& PageEject();
+  // What a section writer gathered, written here as it stands; the print
+  // position is where the section left it.
+  ReportWriter& Section(const ReportChannel& section);
   // The print-screen service: the screen's 25 text rows, CR LF after each.
   ReportWriter& PrintScreen(const host::ScreenImage& image);
   int Column() const;  // the print position
@@ -156,6 +166,7 @@ class ReportWriter {
   ReportChannel& ch_;
   size_t flush_size_ = kPrinterFlushSize;
   bool finished_ = false;
+  bool section_ = false;
 };
 
 }  // namespace reports

@@ -9,6 +9,8 @@
 #include "reports/printed_files.h"
 #include "reports/printer_select.h"
 #include "reports/report_writer.h"
+#include "reports/sections_apart.h"
+#include "store/store.h"
 
 namespace shell {
 namespace {
@@ -25,6 +27,26 @@ void PrintAllStocks(Program& p, bool with_logs) {
 
   reports::ReportWriter w(p);
   const bool printer = w.ToPrinter();
+  if (with_logs) {
+    // On a report file each security's complete file is made apart.
+    int32_t left_out = 0;
+    const reports::SectionsOfAll how{
+        [&p](const store::StockRecord& r, reports::SecuritySection& section) {
+          return reports::MakeCompleteFile(p, r, section);
+        },
+        [&p] {
+          reports::PrintStockMainPage(p);
+          reports::PrintStockLogs(p);
+        }};
+    const reports::SectionsEnd end = reports::PrintSectionsApart(p, w, how, left_out);
+    if (end != reports::SectionsEnd::kNotApart) {
+      if (left_out > 0 && end == reports::SectionsEnd::kDone && !w.Failed()) {
+        reports::WriteLeftOutLine(w, left_out);
+        w.PageEject();
+      }
+      return;
+    }
+  }
   bool stopped = false;
   int32_t left_out = 0;
   store::StockBlocks blocks;

@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "reports/printout_support.h"
+#include "host/parallel.h"
 #include "shell/main_loop.h"
+#include "store/store.h"
 
 namespace shell {
 namespace {
@@ -24,6 +28,7 @@ using testing_support::Char;
 using testing_support::Count;
 using testing_support::kKeyEnter;
 using testing_support::kKeyEsc;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class PrintLoopsTest : public testing_support::PrintoutTest {
  protected:
@@ -192,6 +197,147 @@ TEST_F(PrintLoopsTest, OneSecurityAtATimeWithThePrinterOff) {
   EXPECT_FALSE(fs::exists("REPORT.RPT"));
   EXPECT_EQ(fake.starved_waits, 0);
   EXPECT_TRUE(fake.keys.empty());
+}
+
+
+// Choice 31 (and 24.2, the histories of all) over a portfolio large enough
+// for each security's part to be made apart on helper threads, against the
+// loop on the program's own thread: the same report bytes, the same counter
+// on the screen, the same files, the same store and report title
+// afterwards, with records and log files of every odd kind.
+class SectionsApartTest : public PrintLoopsTest {
+ protected:
+  static constexpr int kSecurities = 260;
+
+  struct Outcome {
+    std::string report;
+    std::vector<std::string> counters;  // the counter at each look for ESCAPE
+    int32_t stock_number = 0;
+    std::vector<uint8_t> stock_record, log_record;
+    std::string log_file;
+    bool log_open = false;
+    int32_t log_count = 0;
+    std::vector<std::string> files;  // name and size of every file afterwards
+    std::string title;
+  };
+  // The complete files of all securities, or the histories of all.
+  enum class Report { kCompleteFiles, kHistories };
+
+  static std::string Symbol(int k) {
+    std::string s = std::to_string(k);
+    return "S" + std::string(3 - s.size(), '0') + s;
+  }
+
+  void Build() {
+    for (int k = 1; k <= kSecurities; ++k) {
+      store::StockRecord r = Stock("COMPANY " + Symbol(k), Symbol(k));
+      r.shares_owned = k * 1.5;
+      r.total_basis = k * 100.25;
+      r.latest_price = k % 9 == 0 ? kNaN : 10 + k * 0.125;
+      std::vector<store::LogRecord> logs;
+      const int n = k % 13 == 0 ? 300 : k % 11;
+      for (int j = 1; j <= n; ++j) {
+        const int type = 1 + (j + k) % 8;
+        store::LogRecord l = Log(type, PackedDate::Pack(2000 + j % 30, 1 + j % 12, 1 + j % 28),
+                                 j * 2.5, j % 5 == 0 ? kNaN : 3 + j * 0.01, j * 7.75);
+        l.profit_or_dividend = j * 1.5 - 40;
+        l.commission = float(j % 3);
+        l.other_costs = float(j % 4 == 0 ? 1.25 : 0);
+        l.category.Set(std::string(1, "SLTQ"[j % 4]));
+        if (j % 6 == 0) l.notes.Set("NOTE " + std::to_string(j));
+        if (j % 7 == 0) l.certificate_number.Set("C" + std::to_string(k * 1000 + j));
+        logs.push_back(l);
+      }
+      r.number_of_logs = int16_t(n);
+      if (k == 5) r.number_of_logs = int16_t(n + 4);  // a count past the file's end
+      if (k == 6) r.number_of_logs = 2;               // fewer than the file holds
+      if (k == 9) r.number_of_logs = -3;              // a damaged count
+      if (k == 8) r.symbol.Set("../X");               // names no log file: left out
+      AddStock(r);
+      if (k == 8 || k == 7) continue;  // 7: the log file is missing
+      WriteLogs(Symbol(k), logs);
+    }
+    // A log file cut inside its last record.
+    std::vector<uint8_t> cut = FileBytes(Symbol(12) + ".LOG");
+    cut.resize(cut.size() - 60);
+    testing_support::WriteBytes(Symbol(12) + ".LOG", cut);
+  }
+
+  Outcome RunWith(Report report, size_t helpers, size_t escape_at) {
+    host::LimitHelpers(helpers);
+    Build();
+    EscapeAtLook(escape_at);
+    if (report == Report::kCompleteFiles) {
+      Run('P', '1');
+    } else {
+      Run('O', '4', {testing_support::kKeyDown, kKeyEnter});
+    }
+    host::LimitHelpers(~size_t(0));
+    Outcome o;
+    o.report = ReportText();
+    for (const host::ScreenImage& look : looks) o.counters.push_back(At(look, 15, 31, 20));
+    const store::StoreState& s = p->store;
+    o.stock_number = s.current_stock_number;
+    o.stock_record.resize(store::StockRecord::kSize);
+    store::Encode(s.current_stock_record, o.stock_record.data());
+    o.log_record.resize(store::LogRecord::kSize);
+    store::Encode(s.current_log_record, o.log_record.data());
+    o.log_file = s.log_file.name;
+    o.log_open = s.log_file.IsOpen();
+    o.log_count = s.log_count;
+    for (const auto& e : fs::directory_iterator(dir()))
+      o.files.push_back(e.path().filename().string() + " " + std::to_string(e.file_size()));
+    std::sort(o.files.begin(), o.files.end());
+    o.title = p->report.report_title;
+    return o;
+  }
+
+  // The same run twice, each in a directory of its own: on this thread
+  // alone, then with helpers.
+  void ExpectTheSame(Report report, size_t escape_at) {
+    if (host::HelperCount(kSecurities, 64, 7) == 0) GTEST_SKIP() << "one processor: no helpers";
+    const Outcome alone = RunWith(report, 0, escape_at);
+    TearDown();
+    looks.clear();
+    waits.clear();
+    SetUp();
+    const Outcome apart = RunWith(report, 7, escape_at);
+    ASSERT_FALSE(alone.report.empty());
+    EXPECT_TRUE(alone.report == apart.report) << alone.report.size() << " " << apart.report.size();
+    EXPECT_EQ(alone.counters, apart.counters);
+    EXPECT_EQ(alone.stock_number, apart.stock_number);
+    EXPECT_EQ(alone.stock_record, apart.stock_record);
+    EXPECT_EQ(alone.log_record, apart.log_record);
+    EXPECT_EQ(alone.log_file, apart.log_file);
+    EXPECT_EQ(alone.log_open, apart.log_open);
+    EXPECT_EQ(alone.log_count, apart.log_count);
+    EXPECT_EQ(alone.files, apart.files);
+    EXPECT_EQ(alone.title, apart.title);
+  }
+};
+
+TEST_F(SectionsApartTest, CompleteFilesAsOnOneThread) {
+  ExpectTheSame(Report::kCompleteFiles, 0);
+  const std::string text = ReportText();
+  EXPECT_EQ(Count(text, "TRANSACTION LOGS"), kSecurities - 1);
+  EXPECT_EQ(Count(text, "1 security left out: its symbol names no log file."), 1);
+}
+
+TEST_F(SectionsApartTest, EscapeStopsTheCompleteFilesAtTheSameSecurity) {
+  ExpectTheSame(Report::kCompleteFiles, 131);
+  EXPECT_EQ(Count(ReportText(), "TRANSACTION LOGS"), 129);  // 130 looked at, one left out
+}
+
+TEST_F(SectionsApartTest, HistoriesAsOnOneThread) {
+  ExpectTheSame(Report::kHistories, 0);
+  const std::string text = ReportText();
+  EXPECT_EQ(Count(text, "CAPITAL TRANSACTION HISTORY FOR"), kSecurities - 1);
+  EXPECT_EQ(p->report.report_title, "CAPITAL TRANSACTION HISTORY FOR COMPANY S260");
+}
+
+TEST_F(SectionsApartTest, EscapeStopsTheHistoriesAtTheSameSecurity) {
+  ExpectTheSame(Report::kHistories, 200);
+  EXPECT_EQ(Count(ReportText(), "CAPITAL TRANSACTION HISTORY FOR"), 198);
 }
 
 }  // namespace
