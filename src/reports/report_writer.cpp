@@ -178,10 +178,10 @@ ReportWriter& ReportWriter::PageEject() {
   return *this;
 }
 
-ReportWriter& ReportWriter::Section(const ReportChannel& section) {
+ReportWriter& ReportWriter::Section(std::string_view bytes, int position) {
   if (ch_.failed) return *this;
-  ch_.pending.append(section.pending);
-  ch_.position = section.position;
+  ch_.pending.append(bytes);
+  ch_.position = position;
   FlushIfLarge();
   return *this;
 }

@@ -110,8 +110,12 @@ class ReportWriter {
   ReportWriter& CompressedPitch();
   ReportWriter& PageEject();
   // What a section writer gathered, written here as it stands; the print
-  // position is where the section left it.
-  ReportWriter& Section(const ReportChannel& section);
+  // position is where the section left it. Or a part of it: its bytes and
+  // the print position after them.
+  ReportWriter& Section(const ReportChannel& section) {
+    return Section(section.pending, section.position);
+  }
+  ReportWriter& Section(std::string_view bytes, int position);
   // The print-screen service: the screen's 25 text rows, CR LF after each.
   ReportWriter& PrintScreen(const host::ScreenImage& image);
   int Column() const;  // the print position

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "dialogs/report_output.h"
+#include "host/parallel.h"
 #include "program.h"
 #include "reports/printout_support.h"
 #include "store/records.h"
@@ -570,6 +572,87 @@ TEST_F(TransactionReportsTest, MoreThan32767Transactions) {
   ASSERT_EQ(body.size(), 40002u);
   EXPECT_EQ(body.back(), Totals(29, "TOTALS", "$80,000.00", "$40,000.00"));
   EXPECT_EQ(p->selection.entries.size(), 40000u);
+}
+
+
+// A long listing on a report file has its lines made apart on helper
+// threads: the same bytes as the listing made on the program's own thread,
+// for each listing that lists every entry, in both orders, ESCAPE between
+// lines included, and the same summary screen after it.
+TEST_F(TransactionReportsTest, ALongListingMadeApartIsTheListingMadeHere) {
+  if (host::HelperCount(16, 2, 7) == 0) GTEST_SKIP() << "one processor: no helpers";
+  std::vector<std::vector<LogRecord>> files;
+  for (int k = 0; k < 6; ++k) {
+    std::vector<LogRecord> logs;
+    for (int i = 0; i < 1500; ++i) {
+      const PackedDate d = Day(1 + i % 12, 1 + (i * 7 + k) % 28, 1990 + i % 30);
+      // Half of them sales, so that the sales listings are long too.
+      const int type = i % 2 == 0 ? int(store::kSell) : store::kBuy + (i + k) % 8;
+      LogRecord l = type == store::kSell
+                        ? Sale(d, 1 + i % 7, i % 17 == 0 ? std::nan("") : 2.5, 1.25,
+                               0.5 * (i % 5) - 1, "SMLX"[i % 4], float(i % 3))
+                        : Log(type, d, 1 + i % 9, 3.0 + i % 11, i % 13 == 0 ? -2 : 1 + i % 13);
+      logs.push_back(l);
+    }
+    files.push_back(logs);
+  }
+  struct Outcome {
+    std::string report;
+    std::vector<std::string> summary;
+    size_t keys_left = 0;
+  };
+  auto run = [&](size_t helpers, int item, host::Key sort_key, int escape_at) {
+    host::LimitHelpers(helpers);
+    CloseReportChannel(p->report);
+    p->report.report_file_open = false;
+    std::filesystem::remove("REPORT.RPT");
+    std::filesystem::remove("TAVREL.DAT");
+    store::OpenStockFile(p->store);
+    for (int k = 0; k < 6; ++k)
+      AddSecurity("STOCK " + std::to_string(k), "S" + std::to_string(k), files[size_t(k)]);
+    int looks = 0;
+    auto peek = p->con.host.peek_key;
+    p->con.host.peek_key = [&, peek](const host::ScreenImage& image, host::Key& key) {
+      if (At(image, 15, 37, 7) == "WRITING" && ++looks == escape_at) Push({kKeyEsc});
+      return peek(image, key);
+    };
+    waits.clear();
+    // The space closes the summary screen; with an ESCAPE to come, the
+    // listing must find nothing else waiting.
+    if (escape_at > 0) {
+      RunReport(item, {sort_key, kKeyEnter});
+    } else {
+      RunReport(item, {sort_key, kKeyEnter, Char(' ')});
+    }
+    p->con.host.peek_key = peek;
+    CloseReportChannel(p->report);
+    host::LimitHelpers(~size_t(0));
+    Outcome o;
+    o.report = Text("REPORT.RPT");
+    if (!waits.empty())
+      for (int row = 1; row <= 25; ++row) o.summary.push_back(Row(waits.back(), row));
+    o.keys_left = fake.keys.size();
+    fake.keys.clear();
+    return o;
+  };
+  struct Case {
+    int item;
+    host::Key sort_key;
+    int escape_at;  // 0: none
+  };
+  for (const Case& c : {Case{2, kKeyEnter, 0}, Case{2, Char('C'), 0}, Case{3, kKeyEnter, 0},
+                        Case{2, kKeyEnter, 2500}, Case{3, Char('C'), 700}}) {
+    SCOPED_TRACE(std::to_string(c.item) + (c.sort_key.ch == 'C' ? " by company" : " by date") +
+                 " escape at " + std::to_string(c.escape_at));
+    const Outcome here = run(0, c.item, c.sort_key, c.escape_at);
+    const Outcome apart = run(7, c.item, c.sort_key, c.escape_at);
+    ASSERT_GT(here.report.size(), 50000u);
+    // A listing stopped by ESCAPE has no totals, and the ESCAPE stays waiting.
+    EXPECT_EQ(here.report.find("TOTALS") == std::string::npos, c.escape_at > 0);
+    EXPECT_TRUE(here.report == apart.report) << here.report.size() << " " << apart.report.size();
+    EXPECT_EQ(here.summary, apart.summary);
+    EXPECT_EQ(here.keys_left, apart.keys_left);
+  }
 }
 
 }  // namespace
