@@ -104,10 +104,10 @@ void MakeAheadInOrder(size_t n, size_t helpers, size_t ahead, uint64_t budget, P
   }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
 
-  size_t given = 0;          // items given out so far
-  uint64_t in_hand = 0;      // the weight of the items given out and not yet taken
+  size_t given = 0;      // items given out so far
+  uint64_t in_hand = 0;  // the weight of the items given out and not yet taken
   std::vector<uint64_t> weights(ahead, 0);
-  bool held = false;         // item `given` is prepared, waiting for room in the budget
+  bool held = false;  // item `given` is prepared, waiting for room in the budget
   for (size_t i = 0; i < n; ++i) {
     Slot& slot = slots[i % ahead];
     if (started.threads.empty()) {

@@ -16,6 +16,7 @@
 #include "console/screen.h"
 #include "console/window.h"
 #include "dialogs/date_range.h"
+#include "host/parallel.h"
 #include "program.h"
 #include "reports/expected_dividends.h"
 #include "reports/left_out.h"
@@ -204,33 +205,125 @@ void PrintDividendListing(Program& p, DividendOrder order) {
     if (previous == 0) return;
     SelectSecurity(st, previous);
   };
-  for (size_t t = 0; t < entries.size(); ++t) {
-    const size_t i = index_at(t);
-    if (by_date && t + kAhead < date_order.size())
-      __builtin_prefetch(&dividends[date_order[t + kAhead]]);
-    const Dividend& d = dividends[i];
-    if (d.stock != previous) {
-      if (t != 0 && !by_date) {
-        w.Number(62, kAmount, company_total);
-        company_total = 0;
-        // The empty line after a company's total, unless it would be the
-        // page's last.
-        if (!pages.Full(1)) w.EndLine().EndLine();
+  // A long listing by date on a report file: its lines made apart on helper
+  // threads, a chunk of places at a time (a line depends on its dividend
+  // and the cumulative total, which is added up here in the order of the
+  // lines), and written here as the loop below writes them.
+  constexpr size_t kChunkLines = 1024;
+  struct Chunk {
+    double start = 0;  // the cumulative total before the chunk's first line
+    bool made = false;
+    ReportChannel text;
+    std::vector<uint32_t> ends;  // where each line's bytes end in text.pending
+    std::vector<int> positions;  // the print position after each line
+  };
+  const size_t chunks = (entries.size() + kChunkLines - 1) / kChunkLines;
+  const size_t helpers = host::HelperCount(chunks, 2, 7);
+  if (by_date && !w.ToPrinter() && p.report.channel.state == ChannelState::kReportFile &&
+      !w.Failed() && entries.size() >= 4 * kChunkLines && helpers > 0) {
+    const size_t n = entries.size();
+    const int start_position = w.Column();
+    double running = 0;
+    auto prepare = [&](size_t ci, Chunk& chunk) -> uint64_t {
+      chunk.start = running;
+      const size_t end = std::min(n, (ci + 1) * kChunkLines);
+      for (size_t t = ci * kChunkLines; t < end; ++t) running += dividends[date_order[t]].amount;
+      return 1;
+    };
+    auto line = [&](ReportWriter& to, const Dividend& d, double cumulative_after) {
+      to.Text(2, names[size_t(d.stock)].View()).Date(30, d.date);
+      to.Number(42, kAmount, d.amount).Number(62, kAmount, cumulative_after);
+    };
+    auto make = [&](size_t ci, Chunk& chunk) {
+      chunk.made = false;
+      try {
+        chunk.text.pending.clear();
+        chunk.text.failed = false;
+        chunk.text.position = start_position;
+        chunk.ends.clear();
+        chunk.positions.clear();
+        ReportWriter cw(p, chunk.text, ReportWriter::SectionOnly{});
+        const size_t first = ci * kChunkLines, end = std::min(n, first + kChunkLines);
+        if (first > 0) {
+          // The line before, made and dropped: the print position it
+          // leaves (a line starts at its own line, so nothing before it
+          // matters).
+          const Dividend& d = dividends[date_order[first - 1]];
+          line(cw, d, chunk.start);
+          chunk.text.pending.clear();
+        }
+        double sum = chunk.start;
+        for (size_t t = first; t < end; ++t) {
+          const Dividend& d = dividends[date_order[t]];
+          sum += d.amount;
+          line(cw, d, sum);
+          chunk.ends.push_back(uint32_t(chunk.text.pending.size()));
+          chunk.positions.push_back(chunk.text.position);
+        }
+        chunk.made = true;
+      } catch (...) {
+        chunk.made = false;
+      }
+    };
+    bool stopped = false;
+    auto take = [&](size_t ci, Chunk& chunk) {
+      const size_t first = ci * kChunkLines, end = std::min(n, first + kChunkLines);
+      const std::string_view text = chunk.text.pending;
+      uint32_t from = 0;
+      for (size_t t = first; t < end; ++t) {
+        const Dividend& d = dividends[date_order[t]];
+        previous = d.stock;
+        if (w.ShouldStop()) {
+          stopped = true;
+          return false;
+        }
+        pages.Fit();
+        cumulative += d.amount;
+        if (chunk.made) {
+          const size_t k = t - first;
+          w.Section(text.substr(from, chunk.ends[k] - from), chunk.positions[k]);
+          from = chunk.ends[k];
+        } else {
+          line(w, d, cumulative);
+        }
         pages.Count();
       }
-      previous = d.stock;
-    }
-    if (w.ShouldStop()) {
+      return true;
+    };
+    host::MakeAheadInOrder<Chunk>(chunks, helpers, 16, 16, prepare, make, take);
+    if (stopped) {
       settle();
       return;
     }
-    pages.Fit();
-    w.Text(2, names[size_t(d.stock)].View()).Date(30, d.date);
-    w.Number(42, kAmount, d.amount);
-    pages.Count();
-    company_total += d.amount;
-    cumulative += d.amount;
-    if (by_date) w.Number(62, kAmount, cumulative);
+  } else {
+    for (size_t t = 0; t < entries.size(); ++t) {
+      const size_t i = index_at(t);
+      if (by_date && t + kAhead < date_order.size())
+        __builtin_prefetch(&dividends[date_order[t + kAhead]]);
+      const Dividend& d = dividends[i];
+      if (d.stock != previous) {
+        if (t != 0 && !by_date) {
+          w.Number(62, kAmount, company_total);
+          company_total = 0;
+          // The empty line after a company's total, unless it would be the
+          // page's last.
+          if (!pages.Full(1)) w.EndLine().EndLine();
+          pages.Count();
+        }
+        previous = d.stock;
+      }
+      if (w.ShouldStop()) {
+        settle();
+        return;
+      }
+      pages.Fit();
+      w.Text(2, names[size_t(d.stock)].View()).Date(30, d.date);
+      w.Number(42, kAmount, d.amount);
+      pages.Count();
+      company_total += d.amount;
+      cumulative += d.amount;
+      if (by_date) w.Number(62, kAmount, cumulative);
+    }
   }
   if (!by_date) w.Number(62, kAmount, company_total);
   // A full page puts the total on the next sheet, without a page header.

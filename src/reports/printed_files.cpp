@@ -146,8 +146,8 @@ void WriteStockMainPage(ReportWriter& w, const store::StockRecord& r, std::strin
 // The log list of r and its closing eject, into w: logs records, record j
 // read by read(j, l).
 template <class Read>
-void WriteStockLogs(ReportWriter& w, const store::StockRecord& r, int32_t logs,
-                    store::LogRecord& l, Read read) {
+void WriteStockLogs(ReportWriter& w, const store::StockRecord& r, int32_t logs, store::LogRecord& l,
+                    Read read) {
   // The rest of a later page's first line is in compressed pitch.
   Pager pages(w, kLogPages, [&] {
     NameAndSymbol(w, r);

@@ -159,8 +159,7 @@ class ReportWriter {
   void EmitLong(std::string_view text);
   // The number as AppendPicture writes it, or as AppendFitted when a room
   // is given.
-  void EmitNumber(const console::Picture& picture, double x, bool trimmed,
-                  size_t room = kAnyRoom);
+  void EmitNumber(const console::Picture& picture, double x, bool trimmed, size_t room = kAnyRoom);
   static constexpr size_t kAnyRoom = ~size_t(0);
   void Raw(std::string_view bytes);  // printer commands, no column
   void FlushIfLarge();

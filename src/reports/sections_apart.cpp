@@ -43,8 +43,7 @@ bool ReadSectionLogs(Program& p, const store::StockRecord& r, SecuritySection& s
                                size_t(wanted) * store::LogRecord::kSize, length, section.bytes))
     return false;
   // The record's count, at most what the file holds.
-  section.logs =
-      int32_t(std::min<uint64_t>(uint64_t(wanted), length / store::LogRecord::kSize));
+  section.logs = int32_t(std::min<uint64_t>(uint64_t(wanted), length / store::LogRecord::kSize));
   return true;
 }
 
@@ -58,8 +57,8 @@ SectionsEnd PrintSectionsApart(Program& p, ReportWriter& w, const SectionsOfAll&
   if (w.ToPrinter() || p.report.channel.state != ChannelState::kReportFile || w.Failed() ||
       store::ActionOpen(p.store) || host::FileLayerWatched())
     return SectionsEnd::kNotApart;
-  const size_t helpers = host::HelperCount(size_t(std::max(count, 0)), kSecuritiesPerHelper,
-                                           kMostHelpers);
+  const size_t helpers =
+      host::HelperCount(size_t(std::max(count, 0)), kSecuritiesPerHelper, kMostHelpers);
   if (helpers == 0) return SectionsEnd::kNotApart;
 
   store::StockBlocks blocks;

@@ -283,8 +283,8 @@ constexpr size_t kChunkEntries = 1024;
 struct ListingChunk {
   bool made = false;  // false: no room was to be had; the entries are made here
   ReportChannel text;
-  std::vector<uint32_t> ends;    // where each entry's bytes end in text.pending
-  std::vector<int> positions;    // the print position after each entry
+  std::vector<uint32_t> ends;  // where each entry's bytes end in text.pending
+  std::vector<int> positions;  // the print position after each entry
 };
 
 // The entries of WriteListing made apart, and written with ESCAPE looked for

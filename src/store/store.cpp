@@ -154,10 +154,9 @@ DataFileCheck CheckDataFiles(StoreState& s) {
     std::vector<std::string> names;
     names.reserve(size_t(s.stock_count));
     for (int32_t n = 1; n <= s.stock_count; ++n) {
-      std::string_view symbol(
-          reinterpret_cast<const char*>(all.data()) + size_t(n - 1) * StockRecord::kSize +
-              StockRecord::kSymbolOffset,
-          decltype(r.symbol)::width());
+      std::string_view symbol(reinterpret_cast<const char*>(all.data()) +
+                                  size_t(n - 1) * StockRecord::kSize + StockRecord::kSymbolOffset,
+                              decltype(r.symbol)::width());
       if (!SymbolNamesAFile(symbol)) continue;
       while (symbol.back() == ' ') symbol.remove_suffix(1);
       std::string& name = names.emplace_back(symbol);

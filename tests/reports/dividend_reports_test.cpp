@@ -8,10 +8,13 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dialogs/report_output.h"
+#include "host/parallel.h"
+#include "store/store.h"
 #include "support/program_fixture.h"
 
 namespace reports {
@@ -521,6 +524,74 @@ TEST(DividendCategories, LettersOfTheSummaryAndOfTheCategoryColumns) {
     SCOPED_TRACE(int(c.letter));
     EXPECT_EQ(SummaryCategory(c.letter), c.summary);
     EXPECT_EQ(CategoryColumn(c.letter), c.column);
+  }
+}
+
+// A long listing by date on a report file has its lines made apart on
+// helper threads: the same bytes as made on the program's own thread, the
+// cumulative total included, ESCAPE between lines too, and the same current
+// records afterwards.
+TEST_F(DividendReportsTest, ALongListingByDateMadeApartIsTheListingMadeHere) {
+  if (host::HelperCount(16, 2, 7) == 0) GTEST_SKIP() << "one processor: no helpers";
+  std::vector<std::vector<store::LogRecord>> files;
+  for (int k = 0; k < 5; ++k) {
+    std::vector<store::LogRecord> logs;
+    for (int i = 0; i < 2000; ++i) {
+      const PackedDate d = D(1 + i % 12, 1 + (i * 7 + k) % 28, 1980 + i % 40);
+      logs.push_back(i % 9 == 0
+                         ? Log(store::kBuy, d, 1, 2, 2)
+                         : Dividend(d, i % 23 == 0 ? -3.5 : 0.01 * (i % 997) + k, "OMLST"[i % 5]));
+    }
+    files.push_back(logs);
+  }
+  struct Outcome {
+    std::string report;
+    int32_t stock = 0;
+    std::string log_file;
+    std::vector<uint8_t> log_record;
+    size_t keys_left = 0;
+  };
+  auto run = [&](size_t helpers, int escape_at) {
+    host::LimitHelpers(helpers);
+    CloseReportChannel(p->report);
+    p->report.report_file_open = false;
+    std::filesystem::remove("REPORT.RPT");
+    std::filesystem::remove("TAVREL.DAT");
+    store::OpenStockFile(p->store);
+    for (int k = 0; k < 5; ++k)
+      AddSecurity("PAYER " + std::to_string(k), "P" + std::to_string(k), files[size_t(k)]);
+    int looks = 0;
+    auto peek = p->con.host.peek_key;
+    p->con.host.peek_key = [&, peek](const host::ScreenImage& image, host::Key& key) {
+      if (At(image, 15, 37, 7) == "WRITING" && ++looks == escape_at) Push({kKeyEsc});
+      return peek(image, key);
+    };
+    Choose(2, "01/02/1900", "12/31/2050");
+    Push({kKeyEnter, kKeyEnter});  // date order; the title as proposed
+    DividendReports(*p);
+    p->con.host.peek_key = peek;
+    host::LimitHelpers(~size_t(0));
+    Outcome o;
+    o.report = Report();
+    o.stock = p->store.current_stock_number;
+    o.log_file = p->store.log_file.name;
+    o.log_record.resize(store::LogRecord::kSize);
+    store::Encode(p->store.current_log_record, o.log_record.data());
+    o.keys_left = fake.keys.size();
+    fake.keys.clear();
+    return o;
+  };
+  for (int escape_at : {0, 5000}) {
+    SCOPED_TRACE(escape_at);
+    const Outcome here = run(0, escape_at);
+    const Outcome apart = run(7, escape_at);
+    ASSERT_GT(here.report.size(), 200000u);
+    EXPECT_EQ(here.report.find("TOTAL") == std::string::npos, escape_at > 0);
+    EXPECT_TRUE(here.report == apart.report) << here.report.size() << " " << apart.report.size();
+    EXPECT_EQ(here.stock, apart.stock);
+    EXPECT_EQ(here.log_file, apart.log_file);
+    EXPECT_EQ(here.log_record, apart.log_record);
+    EXPECT_EQ(here.keys_left, apart.keys_left);
   }
 }
 

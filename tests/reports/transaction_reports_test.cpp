@@ -574,7 +574,6 @@ TEST_F(TransactionReportsTest, MoreThan32767Transactions) {
   EXPECT_EQ(p->selection.entries.size(), 40000u);
 }
 
-
 // A long listing on a report file has its lines made apart on helper
 // threads: the same bytes as the listing made on the program's own thread,
 // for each listing that lists every entry, in both orders, ESCAPE between

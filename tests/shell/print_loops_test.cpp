@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "reports/printout_support.h"
 #include "host/parallel.h"
+#include "reports/printout_support.h"
 #include "shell/main_loop.h"
 #include "store/store.h"
 
@@ -198,7 +198,6 @@ TEST_F(PrintLoopsTest, OneSecurityAtATimeWithThePrinterOff) {
   EXPECT_EQ(fake.starved_waits, 0);
   EXPECT_TRUE(fake.keys.empty());
 }
-
 
 // Choice 31 (and 24.2, the histories of all) over a portfolio large enough
 // for each security's part to be made apart on helper threads, against the
