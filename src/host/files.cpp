@@ -235,35 +235,39 @@ namespace {
 // thread is free: the helpers start one after another, so shares fixed in
 // advance would leave the calling thread, which starts them, finishing last.
 struct LookWork {
-  const std::vector<std::string>* names;
-  std::vector<NameInfo>* infos;
+  size_t count = 0;
+  const std::function<bool(size_t, std::string&)>* name_of = nullptr;
+  std::vector<NameInfo>* infos = nullptr;
   std::atomic<size_t> next{0};
 };
 
 void* LookAtSome(void* arg) {
   constexpr size_t kNamesPerTake = 16;
   LookWork& work = *static_cast<LookWork*>(arg);
-  const size_t n = work.names->size();
+  std::string name;
   for (;;) {
     const size_t from = work.next.fetch_add(kNamesPerTake, std::memory_order_relaxed);
-    if (from >= n) return nullptr;
-    const size_t to = std::min(n, from + kNamesPerTake);
-    for (size_t i = from; i < to; ++i) (*work.infos)[i] = LookAtName((*work.names)[i]);
+    if (from >= work.count) return nullptr;
+    const size_t to = std::min(work.count, from + kNamesPerTake);
+    for (size_t i = from; i < to; ++i)
+      if ((*work.name_of)(i, name)) (*work.infos)[i] = LookAtName(name);
   }
 }
 
 }  // namespace
 
-std::vector<NameInfo> LookAtNames(const std::vector<std::string>& names) {
-  std::vector<NameInfo> infos(names.size());
+std::vector<NameInfo> LookAtNames(size_t count,
+                                  const std::function<bool(size_t, std::string&)>& name_of) {
+  std::vector<NameInfo> infos(count);
   // A thread is worth starting for a few hundred looks: a start and quit
   // over 2,000 log files took 7 ms with one thread and 4 ms with 7, over
   // 32,767 files 67 ms and 20 ms with 16.
   constexpr size_t kNamesPerThread = 256, kMostThreads = 16;
   const size_t cores = size_t(std::max(::sysconf(_SC_NPROCESSORS_ONLN), 1L));
-  const size_t threads = std::min({names.size() / kNamesPerThread, cores, kMostThreads});
+  const size_t threads = std::min({count / kNamesPerThread, cores, kMostThreads});
   LookWork work;
-  work.names = &names;
+  work.count = count;
+  work.name_of = &name_of;
   work.infos = &infos;
   // The helpers need little stack, and take no signal: a signal always
   // reaches the program's own thread and its ending path.

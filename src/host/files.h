@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,15 @@ struct NameInfo {
   uint64_t device = 0, inode = 0;
 };
 NameInfo LookAtName(const std::string& name);
-// LookAtName of each name, in the same order. A long list is looked at by a
-// few threads at once: each look is a path walk in the kernel that waits on
-// nothing else, so they overlap, and thousands of them no longer add up to
-// most of a short run. The threads take no signal.
-std::vector<NameInfo> LookAtNames(const std::vector<std::string>& names);
+// LookAtName of each of `count` names, in the same order: name_of(i, name)
+// gives name i, or false for an item with no name to look at (its info
+// stays that of a missing file). A long list is looked at by a few threads
+// at once: each look is a path walk in the kernel that waits on nothing
+// else, so they overlap, and thousands of them no longer add up to most of
+// a short run. The names are made by the threads too, so name_of must only
+// read what stays unchanged. The threads take no signal.
+std::vector<NameInfo> LookAtNames(size_t count,
+                                  const std::function<bool(size_t, std::string&)>& name_of);
 
 // True when a test has armed the file layer (a failure or a kill at an
 // operation to come, or writes kept to be lost): work that would go round

@@ -150,32 +150,29 @@ DataFileCheck CheckDataFiles(StoreState& s) {
   // followed (a pipe is never opened), the looks made together.
   std::vector<host::NameInfo> infos;
   if (!ActionOpen(s)) {
-    // The names straight from the symbols' bytes: the looks wait for them.
-    std::vector<std::string> names;
-    names.reserve(size_t(s.stock_count));
-    for (int32_t n = 1; n <= s.stock_count; ++n) {
-      std::string_view symbol(reinterpret_cast<const char*>(all.data()) +
-                                  size_t(n - 1) * StockRecord::kSize + StockRecord::kSymbolOffset,
-                              decltype(r.symbol)::width());
-      if (!SymbolNamesAFile(symbol)) continue;
+    // Each name made from the symbol's bytes by the thread that looks.
+    infos = host::LookAtNames(size_t(s.stock_count), [&all](size_t i, std::string& name) {
+      std::string_view symbol(reinterpret_cast<const char*>(all.data()) + i * StockRecord::kSize +
+                                  StockRecord::kSymbolOffset,
+                              decltype(StockRecord::symbol)::width());
+      if (!SymbolNamesAFile(symbol)) return false;
       while (symbol.back() == ' ') symbol.remove_suffix(1);
-      std::string& name = names.emplace_back(symbol);
+      name.assign(symbol);
       name += ".LOG";
-    }
-    infos = host::LookAtNames(names);
+      return true;
+    });
   }
-  size_t looked = 0;  // the next of infos
   for (int32_t n = 1; n <= s.stock_count; ++n) {
     record(n, r);
-    const std::string company(r.company_name.Trimmed());
+    auto company = [&r] { return std::string(r.company_name.Trimmed()); };
     if (!SymbolNamesAFile(r.symbol.View())) {
-      check.unusable_logs.push_back("\"" + host::VisibleText(company) + "\": its symbol \"" +
+      check.unusable_logs.push_back("\"" + host::VisibleText(company()) + "\": its symbol \"" +
                                     host::VisibleText(r.symbol.View()) + "\" names no log file.");
       continue;
     }
-    const std::string name = r.LogFileName();
     int64_t count = 0;
     if (ActionOpen(s)) {
+      const std::string name = r.LogFileName();
       if (DataExists(s.action, name)) {
         host::File f;
         Check(host::FileOpen(f, name, host::OpenMode::kReadOnly), f, "open");
@@ -183,15 +180,16 @@ DataFileCheck CheckDataFiles(StoreState& s) {
         host::FileClose(f);
       }
     } else {
-      const host::NameInfo& info = infos[looked++];
+      const host::NameInfo& info = infos[size_t(n - 1)];
       if (info.kind != host::NameKind::kMissing && info.kind != host::NameKind::kOrdinaryFile) {
-        check.unusable_logs.push_back(name + " " + host::NameKindText(info.kind) + " (\"" +
-                                      host::VisibleText(company) + "\"): it is not opened.");
+        check.unusable_logs.push_back(r.LogFileName() + " " + host::NameKindText(info.kind) +
+                                      " (\"" + host::VisibleText(company()) +
+                                      "\"): it is not opened.");
         continue;
       }
       count = RecordCount(info.size, LogRecord::kSize);
     }
-    if (count != r.number_of_logs) check.count_mismatches.push_back(company);
+    if (count != r.number_of_logs) check.count_mismatches.push_back(company());
   }
   return check;
 }
