@@ -1,7 +1,8 @@
 // The report writer's throughput: a 100,000-line report written to a report
 // file, once with lines like the portfolio list's (nine numbers in their
-// pictures, 131 columns) and once with text items only, to tell the cost of
-// the line model from that of the number formatting.
+// pictures, 131 columns), once with lines like the log list's (a log number,
+// a date and trimmed numbers behind their labels) and once with text items
+// only, to tell the cost of the line model from that of the formatting.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -69,6 +70,22 @@ void BM_PortfolioListLines(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_PortfolioListLines)->Unit(benchmark::kMillisecond);
+
+void BM_LogListingLines(benchmark::State& state) {
+  RunReport(state, [](reports::ReportWriter& w, int i) {
+    // Dates from 1995 on, a new day every few lines, as in a security's logs.
+    const auto date = store::PackedDate::Pack(1995 + i / 4000 % 30, 1 + i / 300 % 12, 1 + i / 9 % 28);
+    const double shares = 10.0 + i % 997 * 1.25, price = 3.5 + (i % 301) * 0.37;
+    w.EndLine().EndLine();
+    w.Text(" ").Integer(i % 500 + 1);
+    w.Date(7, date).Text(" ").Text("BUY");
+    w.At(32).Text("PRICE=").FormatNumber("$$#,###,###.####", price);
+    w.Text(7, "SHARES=").FormatNumber("#########.####", shares);
+    w.Text(32, "BASIS=").FormatNumber("$$#,###,###.##", shares * price);
+    w.Text(54, "COMMISSION=").FormatNumber("$$#,###,###.##", 9.95 + i % 7);
+  });
+}
+BENCHMARK(BM_LogListingLines)->Unit(benchmark::kMillisecond);
 
 void BM_TextOnlyLines(benchmark::State& state) {
   RunReport(state, [](reports::ReportWriter& w, int) {

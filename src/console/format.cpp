@@ -1,6 +1,7 @@
 #include "console/format.h"
 
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,15 +13,36 @@
 namespace console {
 namespace {
 
-constexpr auto kPowersOfTen = [] {
-  std::array<uint64_t, 16> t{};
-  uint64_t power = 1;
-  for (uint64_t& e : t) {
+// 10^0 to 10^15 (every one a double exactly), the scales of the decimals
+// the integer path takes.
+constexpr auto kScales = [] {
+  std::array<double, 16> t{};
+  double power = 1;
+  for (double& e : t) {
     e = power;
     power *= 10;
   }
   return t;
 }();
+
+// "00" to "99", for two digits at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (size_t i = 0; i < 100; ++i) {
+    t[2 * i] = char('0' + i / 10);
+    t[2 * i + 1] = char('0' + i % 10);
+  }
+  return t;
+}();
+
+// The two digits of n (0 to 99) at o.
+inline void PutPair(char* o, unsigned n) {
+  std::memcpy(o, &kDigitPairs[2 * size_t(n)], 2);
+}
+
+// RoundUnits rounds by sums of doubles: each has to be rounded to double,
+// not kept wider.
+static_assert(FLT_EVAL_METHOD == 0);
 
 // v (not negative) rounded to `decimals` as a whole number of units of
 // 10^-decimals; false when that is 2^52 or more (or the decimals are too
@@ -30,13 +52,21 @@ constexpr auto kPowersOfTen = [] {
 // the exact product is k + 0.5 (a tie) or is decided by the rounding error,
 // which fma gives exactly; a tie goes away from zero.
 bool RoundUnits(double v, int decimals, uint64_t& units) {
-  if (decimals < 0 || decimals >= int(kPowersOfTen.size())) return false;
-  const double scale = double(kPowersOfTen[size_t(decimals)]);
+  if (decimals < 0 || decimals >= int(kScales.size())) return false;
+  const double scale = kScales[size_t(decimals)];
   const double product = v * scale;
   if (!(product < 4503599627370496.0)) return false;
-  units = uint64_t(product);  // product >= 0: truncation is floor
-  const double frac = product - double(units);
-  if (frac > 0.5 || (frac == 0.5 && std::fma(v, scale, -product) >= 0)) ++units;
+  // product is 0 to 2^52: adding 2^52 leaves no fraction, so the sum is
+  // product rounded to the nearest whole (a tie to even), and taking 2^52
+  // off again is exact, as is the difference from product.
+  const double nearest = (product + 4503599627370496.0) - 4503599627370496.0;
+  units = uint64_t(int64_t(nearest));
+  const double off = product - nearest;
+  // A product that lands on the half is rare: the exact product decides.
+  if (off == 0.5 || off == -0.5) {
+    units = uint64_t(int64_t(product - 0.5));
+    if (std::fma(v, scale, -product) >= 0) ++units;
+  }
   return true;
 }
 
@@ -79,6 +109,13 @@ std::string PrintRounded(double v, int decimals) {
   return s;
 }
 
+// The longest text the integer path makes: 16 digits (units up to 2^52, the
+// decimals fewer than 16), 5 commas, "%", "-", "$", "." and the suffix.
+constexpr size_t kLongestUnits = 16 + 5 + 5;
+// Blanks kept in front of it, enough for every picture in the program.
+constexpr size_t kBlankRun = 32;
+constexpr char kBlanks[kBlankRun + 1] = "                                ";
+
 }  // namespace
 
 void AppendPicture(std::string& out, const Picture& p, double x, bool trimmed) {
@@ -95,36 +132,55 @@ void AppendPicture(std::string& out, const Picture& p, double x, bool trimmed) {
 
   // The magnitude rounded to the decimals: in integer arithmetic for every
   // amount the program meets, written from its last character back to its
-  // first straight into out.
+  // first into a buffer with room for blanks in front, then appended whole.
   const double v = std::fabs(x);
   uint64_t units = 0;
   if (RoundUnits(v, p.decimals, units)) {
-    const size_t decimals = size_t(p.decimals);
-    size_t int_len = 1;  // digits of the whole units, at least one
-    for (uint64_t w = units / kPowersOfTen[decimals]; w >= 10; w /= 10) ++int_len;
-    const bool minus = std::signbit(x) && units != 0;
-    const size_t commas = p.commas ? (int_len - 1) / 3 : 0;
-    const size_t len = size_t(minus ? 1 : 0) + size_t(p.dollar ? 1 : 0) + int_len + commas +
-                       (decimals > 0 ? decimals + 1 : 0);
-    const bool overflow = len > size_t(p.width);
-    const size_t blanks = overflow || trimmed ? 0 : size_t(p.width) - len;
-    const size_t total = blanks + (overflow ? 1 : 0) + len + suffix_len;
-    const size_t start = out.size();
-    out.resize(start + total, ' ');
-    char* o = out.data() + start + total;
+    char buffer[kBlankRun + kLongestUnits];
+    char* const end = buffer + sizeof buffer;
+    char* o = end;
     if (p.suffix) *--o = p.suffix;
     uint64_t u = units;
-    if (decimals > 0) {
-      for (size_t i = 0; i < decimals; ++i, u /= 10) *--o = char('0' + u % 10);
+    if (p.decimals > 0) {
+      int d = p.decimals;
+      for (; d >= 2; d -= 2, u /= 100) PutPair(o -= 2, unsigned(u % 100));
+      if (d > 0) {
+        *--o = char('0' + u % 10);
+        u /= 10;
+      }
       *--o = '.';
     }
-    for (size_t i = 0; i < int_len; ++i, u /= 10) {
-      if (commas > 0 && i > 0 && i % 3 == 0) *--o = ',';
-      *--o = char('0' + u % 10);
+    // u is the whole units now; a group of three below a higher digit has
+    // its comma.
+    if (p.commas) {
+      for (; u >= 1000; u /= 1000) {
+        const unsigned group = unsigned(u % 1000);
+        PutPair(o -= 2, group % 100);
+        *--o = char('0' + group / 100);
+        *--o = ',';
+      }
+    }
+    for (; u >= 100; u /= 100) PutPair(o -= 2, unsigned(u % 100));
+    if (u >= 10) {
+      PutPair(o -= 2, unsigned(u));
+    } else {
+      *--o = char('0' + u);
     }
     if (p.dollar) *--o = '$';
-    if (minus) *--o = '-';
-    if (overflow) *--o = '%';
+    if (std::signbit(x) && units != 0) *--o = '-';
+    const size_t len = size_t(end - o) - suffix_len;
+    if (len > size_t(p.width)) {
+      *--o = '%';
+    } else if (!trimmed) {
+      const size_t blanks = size_t(p.width) - len;
+      if (blanks <= kBlankRun) {
+        std::memcpy(o - kBlankRun, kBlanks, kBlankRun);
+        o -= blanks;
+      } else {
+        out.append(blanks, ' ');
+      }
+    }
+    out.append(o, size_t(end - o));
     return;
   }
 
@@ -209,15 +265,15 @@ std::string IntegerText(long long n) {
 }
 
 void FormatDateTo(store::PackedDate d, char* out) {
-  auto put = [&](size_t pos, int n, int width) {
-    for (int i = width - 1; i >= 0; --i, n /= 10) out[pos + size_t(i)] = char('0' + n % 10);
-  };
+  // Every field of an unpacked date has two digits (the month 1 to 12, the
+  // day 1 to 32) or four (the year 1900 to 2072).
   const store::PackedDate::Calendar day = d.Unpack();
-  put(0, day.month, 2);
+  PutPair(out, unsigned(day.month));
   out[2] = '/';
-  put(3, day.day, 2);
+  PutPair(out + 3, unsigned(day.day));
   out[5] = '/';
-  put(6, day.year, 4);
+  PutPair(out + 6, unsigned(day.year / 100));
+  PutPair(out + 8, unsigned(day.year % 100));
 }
 
 std::string FormatDate(store::PackedDate d) {

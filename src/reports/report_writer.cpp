@@ -122,17 +122,45 @@ ReportWriter& ReportWriter::FormatNumber(const console::Picture& picture, double
   return *this;
 }
 
+// A date that fits the line is written in place at the end of the waiting
+// output.
 ReportWriter& ReportWriter::Date(store::PackedDate d) {
-  char text[10];
+  constexpr size_t kLength = 10;
+  if (Fits(kLength)) {
+    std::string& out = ch_.pending;
+    const size_t start = out.size();
+    out.resize(start + kLength);
+    console::FormatDateTo(d, out.data() + start);
+    ch_.position += int(kLength);
+    return *this;
+  }
+  char text[kLength];
   console::FormatDateTo(d, text);
-  Emit(std::string_view(text, sizeof text));
+  EmitLong(std::string_view(text, kLength));
   return *this;
 }
 
+// An integer is written in place at the end of the waiting output, as a
+// number is; one that would run past the line's end is taken back and placed
+// as any other text.
 ReportWriter& ReportWriter::Integer(long long n) {
-  char text[24] = {' '};
-  const auto end = std::to_chars(text + 1, text + sizeof text, n).ptr;
-  Emit(std::string_view(text, size_t(end - text)));
+  if (ch_.failed) return *this;
+  constexpr size_t kLongest = 21;  // the blank, a minus and 19 digits
+  std::string& out = ch_.pending;
+  const size_t start = out.size();
+  out.resize(start + kLongest);
+  char* const text = out.data() + start;
+  text[0] = ' ';
+  const size_t len = size_t(std::to_chars(text + 1, text + kLongest, n).ptr - text);
+  out.resize(start + len);
+  if (size_t(ch_.position) + len <= size_t(kReportLineWidth) + 1) {
+    ch_.position += int(len);
+    FlushIfLarge();
+    return *this;
+  }
+  const std::string taken = out.substr(start);
+  out.resize(start);
+  Emit(taken);
   return *this;
 }
 

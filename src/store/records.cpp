@@ -129,9 +129,8 @@ PackedDate PackedDate::FromOrderKey(uint16_t key) {
   return PackedDate{uint16_t((y << 9) | (m << 5) | d)};
 }
 
-PackedDate::Calendar PackedDate::Unpack() const {
-  if (IsExtended()) return CivilFromDays(kFirstExtendedDay + (OrderKey() - kFirstExtendedKey));
-  return {(value >> 9) + 1900, ((value >> 5) & 15) + 1, (value & 31) + 1};
+PackedDate::Calendar PackedDate::UnpackDayNumber() const {
+  return CivilFromDays(kFirstExtendedDay + (OrderKey() - kFirstExtendedKey));
 }
 
 bool IsValidType(int code) {

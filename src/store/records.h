@@ -89,7 +89,11 @@ struct PackedDate {
   static PackedDate FromOrderKey(uint16_t key);
 
   bool IsExtended() const { return ((value >> 5) & 15) >= 12; }
-  Calendar Unpack() const;
+  // A plain code is its bit fields; a day number is counted out of line.
+  Calendar Unpack() const {
+    if (IsExtended()) return UnpackDayNumber();
+    return {(value >> 9) + 1900, ((value >> 5) & 15) + 1, (value & 31) + 1};
+  }
   int Year() const { return Unpack().year; }
   int Month() const { return Unpack().month; }
   int Day() const { return Unpack().day; }
@@ -105,6 +109,9 @@ struct PackedDate {
   }
   bool operator==(const PackedDate& o) const { return value == o.value; }
   auto operator<=>(const PackedDate& o) const { return OrderKey() <=> o.OrderKey(); }
+
+ private:
+  Calendar UnpackDayNumber() const;
 };
 
 // Transaction type codes as stored in a log.

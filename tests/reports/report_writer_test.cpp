@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "dialogs/report_output.h"
@@ -93,6 +94,26 @@ TEST_F(ReportWriterTest, LineModel) {
        std::string(150, 'x') + "     $1,23\r\n4.50\r\n"},
       {"column 155 of the widest report", [](ReportWriter& w) { w.Integer(155, 1000).Text("."); },
        std::string(154, ' ') + " 1000."},
+      {"a negative integer: the blank, then the minus",
+       [](ReportWriter& w) {
+         w.Integer(3, -42).Text("|").Integer(0).Integer(std::numeric_limits<long long>::min());
+         w.Text(40, "|").EndLine();
+       },
+       "   -42| 0 -9223372036854775808" + std::string(9, ' ') + "|\r\n"},
+      {"an integer that runs past column 160 goes on on the next line as text does",
+       [&](ReportWriter& w) { w.Text(std::string(158, 'x')).Integer(12345).Text(9, "|"); },
+       std::string(158, 'x') + " 1\r\n2345    |"},
+      {"dates at their columns",
+       [](ReportWriter& w) {
+         w.Text(1, "ON").Date(4, store::PackedDate::Pack(1998, 12, 31)).Text(16, "|");
+         w.Date(1, store::PackedDate::Last()).Text(12, "|").EndLine();
+       },
+       "ON 12/31/1998  |\r\n11/08/2072 |\r\n"},
+      {"a date that runs past column 160 goes on on the next line as text does",
+       [&](ReportWriter& w) {
+         w.Text(std::string(155, 'x')).Date(store::PackedDate::Pack(2030, 3, 1)).EndLine();
+       },
+       std::string(155, 'x') + "03/01\r\n/2030\r\n"},
       {"a title centred on 80 columns",
        [](ReportWriter& w) { w.Centred("MY PORTFOLIO").EndLine(); },
        std::string(33, ' ') + "MY PORTFOLIO\r\n"},
