@@ -1,10 +1,18 @@
-// The text-file viewer. Indexing reads the file in blocks of a megabyte and
-// cuts the lines out of memory; the view reads its 24 lines at their starts
-// on every key, 24 small reads.
+// The text-file viewer. Indexing reads the file in blocks of a megabyte,
+// finds every CR LF of a block in one pass and walks them from line start to
+// line start; the view reads its 24 lines at their starts on every key, 24
+// small reads.
 #include "console/viewer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "console/format.h"
 #include "console/keyboard.h"
@@ -92,16 +100,175 @@ LineCut CutLine(const uint8_t* bytes, size_t n) {
   return LineCut{size_t(kViewLineWidth), size_t(kViewLineWidth), false};
 }
 
+namespace {
+
+// The line ends among bytes[first, n) (FindLineEnds), one CR at a time.
+size_t FindLineEndsFrom(const uint8_t* bytes, size_t n, size_t first, uint32_t* ends) {
+  if (n < 2) return 0;
+  uint32_t* out = ends;
+  const size_t last = n - 1;  // a CR in the last byte has no LF after it
+  size_t i = first;
+  while (i < last) {
+    const void* cr = std::memchr(bytes + i, '\r', last - i);
+    if (cr == nullptr) break;
+    i = size_t(static_cast<const uint8_t*>(cr) - bytes);
+    if (bytes[i + 1] == '\n') *out++ = uint32_t(i);
+    ++i;
+  }
+  return size_t(out - ends);
+}
+
+size_t FindLineEndsByCr(const uint8_t* bytes, size_t n, uint32_t* ends) {
+  return FindLineEndsFrom(bytes, n, 0, ends);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The vectorised ways take 64 bytes at a time, each byte compared as it is
+// (a CR?) and one byte on (an LF after it?), while the byte after the 64 is
+// among the n, and put out the offsets of the pairs found; the last bytes go
+// one CR at a time.
+
+// The offsets of the count set bits of bits, plus base, from out on. The
+// first kSure are written whatever count is (into the slack of FindLineEnds),
+// so that the usual 64 bytes of a report, with a line end or two, take no
+// branch that guesses wrong. Inlined into each way, and made with its
+// instructions.
+template <int kSure>
+[[gnu::always_inline]] inline uint32_t* PutEnds(uint64_t bits, int count, uint32_t base,
+                                                uint32_t* out) {
+  constexpr uint64_t kTop = uint64_t(1) << 63;  // counting zeros never meets a 0: one instruction
+  for (int k = 0; k < kSure; ++k) {
+    out[k] = base + uint32_t(std::countr_zero(bits | kTop));
+    bits &= bits - 1;
+  }
+  for (int k = kSure; k < count; ++k) {
+    out[k] = base + uint32_t(std::countr_zero(bits | kTop));
+    bits &= bits - 1;
+  }
+  return out + count;
+}
+
+// SSE2, which every x86-64 has: 16 bytes a compare.
+size_t FindLineEndsSse2(const uint8_t* bytes, size_t n, uint32_t* ends) {
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  const auto pairs16 = [&](const uint8_t* p) {  // 0 or -1 a byte
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    return _mm_and_si128(_mm_cmpeq_epi8(here, cr), _mm_cmpeq_epi8(next, lf));
+  };
+  const auto bits16 = [](__m128i pairs) { return uint64_t(uint32_t(_mm_movemask_epi8(pairs))); };
+  uint32_t* out = ends;
+  size_t i = 0;
+  for (; i + 65 <= n; i += 64) {
+    const uint8_t* p = bytes + i;
+    const __m128i a = pairs16(p), b = pairs16(p + 16), c = pairs16(p + 32), d = pairs16(p + 48);
+    const uint64_t bits = bits16(a) | bits16(b) << 16 | bits16(c) << 32 | bits16(d) << 48;
+    // Their number, without popcnt: the bytes of -(a + b + c + d) added up.
+    const __m128i sums = _mm_sad_epu8(
+        _mm_sub_epi8(zero, _mm_add_epi8(_mm_add_epi8(a, b), _mm_add_epi8(c, d))), zero);
+    const int count = _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    out = PutEnds<2>(bits, count, uint32_t(i), out);
+  }
+  return size_t(out - ends) + FindLineEndsFrom(bytes, n, i, out);
+}
+
+// AVX2 with popcnt and tzcnt: 32 bytes a compare, where the machine has them.
+__attribute__((target("avx2,bmi,popcnt"))) size_t FindLineEndsAvx2(const uint8_t* bytes, size_t n,
+                                                                   uint32_t* ends) {
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  uint32_t* out = ends;
+  size_t i = 0;
+  for (; i + 65 <= n; i += 64) {
+    const uint8_t* p = bytes + i;
+    const __m256i here0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i next0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    const __m256i here1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i next1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 33));
+    const __m256i pairs0 =
+        _mm256_and_si256(_mm256_cmpeq_epi8(here0, cr), _mm256_cmpeq_epi8(next0, lf));
+    const __m256i pairs1 =
+        _mm256_and_si256(_mm256_cmpeq_epi8(here1, cr), _mm256_cmpeq_epi8(next1, lf));
+    const uint64_t bits = uint64_t(uint32_t(_mm256_movemask_epi8(pairs0))) |
+                          uint64_t(uint32_t(_mm256_movemask_epi8(pairs1))) << 32;
+    out = PutEnds<2>(bits, std::popcount(bits), uint32_t(i), out);
+  }
+  return size_t(out - ends) + FindLineEndsFrom(bytes, n, i, out);
+}
+#endif
+
+// The ways this machine has, the fastest first.
+std::vector<LineEndFinder> Finders() {
+  std::vector<LineEndFinder> ways;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+      __builtin_cpu_supports("popcnt"))
+    ways.push_back({"AVX2", FindLineEndsAvx2});
+  ways.push_back({"SSE2", FindLineEndsSse2});
+#endif
+  ways.push_back({"one CR at a time", FindLineEndsByCr});
+  return ways;
+}
+
+}  // namespace
+
+std::vector<LineEndFinder> LineEndFinders() {
+  return Finders();
+}
+
+size_t FindLineEnds(const uint8_t* bytes, size_t n, uint32_t* ends) {
+  static const LineEndFinder::Find find = Finders().front().find;
+  return find(bytes, n, ends);
+}
+
+namespace {
+
+// The lines of bytes[0, n) that start at off or after with a longest line
+// and its CR LF still among the n, cut as CutLine cuts them: each at the
+// first CR LF within kViewLineWidth of its start, else at the width. ends
+// are the count line ends of the n bytes (FindLineEnds) and one more past
+// them all. The starts, plus base, go on starts; the offset of the next line
+// is returned, or text_ended is set at an end-of-file mark.
+size_t IndexEnds(const uint8_t* bytes, size_t n, const uint32_t* ends, size_t count, size_t off,
+                 uint64_t base, LineStarts& starts, bool& text_ended) {
+  const size_t last_start = n - kLook;
+  const uint32_t* end = std::lower_bound(ends, ends + count, off);  // the first at off or after
+  while (off <= last_start) {
+    starts.push_back(base + off);
+    if (bytes[off] == kEndOfFileMark) {
+      text_ended = true;
+      break;
+    }
+    if (*end - off <= size_t(kViewLineWidth)) {
+      off = *end + 2;
+      ++end;  // its LF is no CR: the next end is at off or after
+    } else {
+      off += size_t(kViewLineWidth);  // the end is still at off or after
+    }
+  }
+  return off;
+}
+
+}  // namespace
+
 void IndexLines(const host::File& f, LineIndex& index) {
   index.starts.clear();
   index.read_error = false;
   std::vector<uint8_t> buf(kBlock + kLook);
+  // buf's line ends (FindLineEnds), one past them, and the slack; written
+  // no further than a block has line ends.
+  const auto ends = std::make_unique_for_overwrite<uint32_t[]>(buf.size() / 2 + kLineEndsSlack + 1);
   uint64_t buf_pos = 0;  // file offset of buf[0]
   size_t have = 0;       // bytes held in buf
   bool file_ended = false;
   uint64_t pos = 0;
+  size_t count = 0;  // of ends
   for (;;) {
     size_t off = size_t(pos - buf_pos);
+    // The blocks are read where and when a CutLine at every line start would
+    // need them, so a read error stops the index at the same line.
     if (!file_ended && have - off < kLook) {
       std::memmove(buf.data(), buf.data() + off, have - off);
       have -= off;
@@ -115,8 +282,18 @@ void IndexLines(const host::File& f, LineIndex& index) {
       }
       have += got;
       file_ended = got < want;
+      count = FindLineEnds(buf.data(), have, ends.get());
+      ends[count] = UINT32_MAX;  // farther than any line reaches
     }
-    const LineCut cut = CutLine(buf.data() + off, std::min(kLook, have - off));
+    if (have - off >= kLook) {
+      bool text_ended = false;
+      off = IndexEnds(buf.data(), have, ends.get(), count, off, buf_pos, index.starts, text_ended);
+      if (text_ended) return;
+      pos = buf_pos + off;
+      continue;
+    }
+    // The last bytes of the file, fewer than a longest line.
+    const LineCut cut = CutLine(buf.data() + off, have - off);
     index.starts.push_back(pos);
     if (cut.last) return;
     pos += cut.consumed;

@@ -35,6 +35,21 @@ struct LineCut {
 };
 LineCut CutLine(const uint8_t* bytes, size_t n);
 
+// The line ends among n bytes (n below 2^32), for the index: the offset of
+// every CR whose next byte, also among the n, is an LF, in order; returns
+// their number. ends has room for n / 2 + kLineEndsSlack: a way may write
+// into the slack. FindLineEnds takes the fastest way this machine has
+// (AVX2, SSE2, else one CR at a time, with memchr); LineEndFinders lists
+// them all, the one FindLineEnds takes first, and each gives the same ends.
+inline constexpr size_t kLineEndsSlack = 8;
+size_t FindLineEnds(const uint8_t* bytes, size_t n, uint32_t* ends);
+struct LineEndFinder {
+  using Find = size_t (*)(const uint8_t* bytes, size_t n, uint32_t* ends);
+  const char* name;
+  Find find;
+};
+std::vector<LineEndFinder> LineEndFinders();
+
 // The byte offset of each line, kept in 4 bytes a line: a line takes at most
 // kViewLineWidth + 2 bytes of the file, so the lines of a block of 4,096 lie
 // within 2^32 bytes of the block's first, and each is held as its distance
@@ -73,15 +88,13 @@ class LineStarts {
 
   void clear() {
     blocks_.clear();
+    last_ = nullptr;
     size_ = 0;
   }
   void push_back(uint64_t start) {
-    if (size_ % kBlockLines == 0) {
-      blocks_.push_back(std::make_unique<Block>());
-      blocks_.back()->base = start;
-    }
-    Block& b = *blocks_.back();
-    b.offsets[size_ % kBlockLines] = uint32_t(start - b.base);
+    if (size_ % kBlockLines == 0) [[unlikely]]
+      AddBlock(start);
+    last_->offsets[size_ % kBlockLines] = uint32_t(start - last_->base);
     ++size_;
   }
   size_t size() const { return size_; }
@@ -102,7 +115,14 @@ class LineStarts {
     uint64_t base = 0;
     uint32_t offsets[kBlockLines];
   };
+  // Apart, so that push_back stays small enough to be inlined in a loop.
+  [[gnu::noinline]] void AddBlock(uint64_t base) {
+    blocks_.push_back(std::make_unique_for_overwrite<Block>());
+    last_ = blocks_.back().get();
+    last_->base = base;
+  }
   std::vector<std::unique_ptr<Block>> blocks_;
+  Block* last_ = nullptr;  // blocks_.back(), the one being filled
   size_t size_ = 0;
 };
 
@@ -112,7 +132,10 @@ struct LineIndex {
 };
 // Indexes every line of the open file, reading it in large blocks. A file
 // of n line ends has n + 1 lines (the last one empty when the file ends with
-// a line end). A read error ends the index at the lines read so far.
+// a line end). A read error ends the index at the lines read so far. The
+// starts are those of CutLine on at most kViewLineWidth + 2 bytes at each
+// start in turn; a block's line ends are found at once (FindLineEnds), and
+// the blocks are read as that line-by-line walk would read them.
 void IndexLines(const host::File& f, LineIndex& index);
 // The text of the line that starts at start, as the file holds it now.
 std::string ReadViewLine(const host::File& f, uint64_t start);
