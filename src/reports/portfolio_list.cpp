@@ -64,11 +64,23 @@ struct ChainWork {
   PlaceCounts smaller, free_places;
 };
 
+// A chain this short takes the passes themselves: fewer steps than the
+// counting below sets up.
+constexpr size_t kPassesRunUpTo = 32;
+
 // The passes of one gap over one chain (w.chain), in place.
 void SortChain(ChainWork& w) {
   std::vector<ValueEntry>& chain = w.chain;
   const size_t m = chain.size();
   if (m < 2) return;
+  if (m <= kPassesRunUpTo) {
+    for (size_t j = 1; j < m; ++j) {
+      for (size_t i = j; i >= 1; --i) {
+        if (chain[i - 1].value <= chain[i].value) std::swap(chain[i - 1], chain[i]);
+      }
+    }
+    return;
+  }
   // Ranks of the values, smallest first; equal values share a rank.
   w.by_value.resize(m);
   for (size_t k = 0; k < m; ++k) w.by_value[k] = uint32_t(k);
