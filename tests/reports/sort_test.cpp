@@ -348,6 +348,50 @@ TEST(SortByDateKey, SameOrderAsTheProcedureOnLongLists) {
   EXPECT_TRUE(SameAsExchangeSort(list(v)));
 }
 
+// Lists of the shape the reports collect: stock by stock, each stock's logs
+// in date order, over a pool of dates shared by every stock, so that each
+// date is a group of entries from many stocks, some of them on twin logs of
+// one day. The groups range from a few entries to well over a thousand,
+// across the size up to which a group is built by moving its entries (256),
+// and the longest lists have thousands of stocks and are long enough for
+// the counting pass over the 16-bit keys.
+TEST(SortByDateKey, SameOrderAsTheExchangeSortOnListsCollectedStockByStock) {
+  struct Case {
+    int stocks;
+    int most_logs;  // a stock has 1 to most_logs logs; 0: one on each date
+    int dates;      // in the shared pool
+    int twins;      // one log in twins has a twin on the same day (0: none)
+  };
+  const Case cases[] = {
+      {3000, 6, 46, 8},   // 11,800 entries, groups of 220 to 300
+      {2000, 8, 300, 8},  // groups of about 35
+      {255, 0, 5, 0},     // groups of 255 entries
+      {256, 0, 5, 0},     // of 256
+      {257, 0, 5, 0},     // of 257
+      {240, 0, 5, 8},     // groups of 260 to 280
+      {400, 30, 6, 3},    // groups of about 1,400
+  };
+  std::mt19937 rng(20261226);
+  for (const Case& c : cases) {
+    std::vector<uint16_t> pool;
+    for (int d = 0; d < c.dates; ++d) pool.push_back(uint16_t(rng()));
+    std::vector<ReportEntry> list;
+    for (int32_t stock = 1; stock <= c.stocks; ++stock) {
+      std::vector<uint16_t> keys;
+      const int logs = c.most_logs == 0 ? c.dates : 1 + int(rng() % unsigned(c.most_logs));
+      for (int k = 0; k < logs; ++k) {
+        keys.push_back(c.most_logs == 0 ? pool[size_t(k)] : pool[rng() % pool.size()]);
+        if (c.twins > 0 && rng() % unsigned(c.twins) == 0) keys.push_back(keys.back());
+      }
+      std::sort(keys.begin(), keys.end());
+      for (size_t k = 0; k < keys.size(); ++k)
+        list.push_back({stock, int32_t(k + 1), store::PackedDate::FromOrderKey(keys[k])});
+    }
+    EXPECT_TRUE(SameAsExchangeSort(list))
+        << c.stocks << " stocks, up to " << c.most_logs << " logs, " << c.dates << " dates";
+  }
+}
+
 class SortReportEntriesTest : public testing_support::ProgramTest {};
 
 TEST_F(SortReportEntriesTest, ShowsSortingAndSortsTheReportEntryList) {
