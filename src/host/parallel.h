@@ -40,7 +40,8 @@ void LimitHelpers(size_t most);
 // are then dropped. Slots are reused, their room kept. make must not throw;
 // it runs with every signal blocked, so a signal always reaches the calling
 // thread. With no helper each item is prepared and made on the calling
-// thread just before it is taken.
+// thread just before it is taken; with helpers, an item that no helper has
+// begun when its turn comes is made on the calling thread as well.
 template <class Slot, class Prepare, class Make, class Take>
 void MakeAheadInOrder(size_t n, size_t helpers, size_t ahead, uint64_t budget, Prepare prepare,
                       Make make, Take take) {
@@ -143,6 +144,14 @@ void MakeAheadInOrder(size_t n, size_t helpers, size_t ahead, uint64_t budget, P
         work_given.notify_one();
       }
       std::unique_lock<std::mutex> lock(m);
+      if (!made[i % ahead] && !waiting.empty() && waiting.front() == i) {
+        // No helper has begun it: made here rather than waited for.
+        waiting.pop_front();
+        lock.unlock();
+        make(i, slot);
+        lock.lock();
+        made[i % ahead] = 1;
+      }
       if (!made[i % ahead]) {
         awaited = i;
         item_made.wait(lock, [&] { return made[i % ahead] != 0; });
