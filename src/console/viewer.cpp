@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 #if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -199,13 +200,29 @@ __attribute__((target("avx2,bmi,popcnt"))) size_t FindLineEndsAvx2(const uint8_t
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whether the processor has AVX2, BMI and POPCNT and the system keeps the
+// AVX registers. Asked of the processor itself, when a file is first
+// indexed: the compiler's own test of the processor runs at every start of
+// the program, and in a virtual machine each question costs tens of
+// microseconds.
+bool HasAvx2() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+  if (!(c & bit_POPCNT) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+  unsigned xcr0 = 0, high = 0;
+  __asm__("xgetbv" : "=a"(xcr0), "=d"(high) : "c"(0));
+  if ((xcr0 & 6) != 6) return false;  // the SSE and AVX state kept
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+  return (b & bit_AVX2) && (b & bit_BMI);
+}
+#endif
+
 // The ways this machine has, the fastest first.
 std::vector<LineEndFinder> Finders() {
   std::vector<LineEndFinder> ways;
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-      __builtin_cpu_supports("popcnt"))
-    ways.push_back({"AVX2", FindLineEndsAvx2});
+  if (HasAvx2()) ways.push_back({"AVX2", FindLineEndsAvx2});
   ways.push_back({"SSE2", FindLineEndsSse2});
 #endif
   ways.push_back({"one CR at a time", FindLineEndsByCr});

@@ -16,7 +16,6 @@
 #include "console/screen.h"
 #include "console/window.h"
 #include "dialogs/date_range.h"
-#include "host/parallel.h"
 #include "program.h"
 #include "reports/expected_dividends.h"
 #include "reports/left_out.h"
@@ -24,6 +23,7 @@
 #include "reports/printer_select.h"
 #include "reports/report_menu.h"
 #include "reports/report_writer.h"
+#include "reports/sections_apart.h"
 #include "reports/sort.h"
 #include "store/log_reader.h"
 
@@ -205,93 +205,48 @@ void PrintDividendListing(Program& p, DividendOrder order) {
     if (previous == 0) return;
     SelectSecurity(st, previous);
   };
-  // A long listing by date on a report file: its lines made apart on helper
-  // threads, a chunk of places at a time (a line depends on its dividend
-  // and the cumulative total, which is added up here in the order of the
-  // lines), and written here as the loop below writes them.
-  constexpr size_t kChunkLines = 1024;
-  struct Chunk {
+  // A long listing by date on a report file: its lines made apart (a line
+  // depends on its dividend and the cumulative total, which is added up here
+  // in the order of the lines, for each chunk the total before it) and
+  // written here as the loop below writes them.
+  struct Chunk : LinesChunk {
+    size_t first = 0, end = 0;
     double start = 0;  // the cumulative total before the chunk's first line
-    bool made = false;
-    ReportChannel text;
-    std::vector<uint32_t> ends;  // where each line's bytes end in text.pending
-    std::vector<int> positions;  // the print position after each line
+    double sum = 0;    // the total after the line last made
   };
-  const size_t chunks = (entries.size() + kChunkLines - 1) / kChunkLines;
-  const size_t helpers = host::HelperCount(chunks, 2, 7);
-  if (by_date && !w.ToPrinter() && p.report.channel.state == ChannelState::kReportFile &&
-      !w.Failed() && entries.size() >= 4 * kChunkLines && helpers > 0) {
-    const size_t n = entries.size();
-    const int start_position = w.Column();
+  const size_t helpers = by_date ? ListingHelpers(p, w, entries.size()) : 0;
+  if (helpers > 0) {
     double running = 0;
-    auto prepare = [&](size_t ci, Chunk& chunk) -> uint64_t {
-      chunk.start = running;
-      const size_t end = std::min(n, (ci + 1) * kChunkLines);
-      for (size_t t = ci * kChunkLines; t < end; ++t) running += dividends[date_order[t]].amount;
-      return 1;
-    };
     auto line = [&](ReportWriter& to, const Dividend& d, double cumulative_after) {
       to.Text(2, names[size_t(d.stock)].View()).Date(30, d.date);
       to.Number(42, kAmount, d.amount).Number(62, kAmount, cumulative_after);
     };
-    auto make = [&](size_t ci, Chunk& chunk) {
-      chunk.made = false;
-      try {
-        chunk.text.pending.clear();
-        chunk.text.failed = false;
-        chunk.text.position = start_position;
-        chunk.ends.clear();
-        chunk.positions.clear();
-        ReportWriter cw(p, chunk.text, ReportWriter::SectionOnly{});
-        const size_t first = ci * kChunkLines, end = std::min(n, first + kChunkLines);
-        if (first > 0) {
-          // The line before, made and dropped: the print position it
-          // leaves (a line starts at its own line, so nothing before it
-          // matters).
-          const Dividend& d = dividends[date_order[first - 1]];
-          line(cw, d, chunk.start);
-          chunk.text.pending.clear();
-        }
-        double sum = chunk.start;
-        for (size_t t = first; t < end; ++t) {
+    const SectionsEnd end = WriteLinesApart<Chunk>(
+        p, w, entries.size(), helpers,
+        [&](Chunk& chunk) {
+          chunk.start = running;
+          for (size_t t = chunk.first; t < chunk.end; ++t)
+            running += dividends[date_order[t]].amount;
+        },
+        [&](ReportWriter& cw, size_t t, Chunk& chunk, bool primer) {
           const Dividend& d = dividends[date_order[t]];
-          sum += d.amount;
-          line(cw, d, sum);
-          chunk.ends.push_back(uint32_t(chunk.text.pending.size()));
-          chunk.positions.push_back(chunk.text.position);
-        }
-        chunk.made = true;
-      } catch (...) {
-        chunk.made = false;
-      }
-    };
-    bool stopped = false;
-    auto take = [&](size_t ci, Chunk& chunk) {
-      const size_t first = ci * kChunkLines, end = std::min(n, first + kChunkLines);
-      const std::string_view text = chunk.text.pending;
-      uint32_t from = 0;
-      for (size_t t = first; t < end; ++t) {
-        const Dividend& d = dividends[date_order[t]];
-        previous = d.stock;
-        if (w.ShouldStop()) {
-          stopped = true;
-          return false;
-        }
-        pages.Fit();
-        cumulative += d.amount;
-        if (chunk.made) {
-          const size_t k = t - first;
-          w.Section(text.substr(from, chunk.ends[k] - from), chunk.positions[k]);
-          from = chunk.ends[k];
-        } else {
-          line(w, d, cumulative);
-        }
-        pages.Count();
-      }
-      return true;
-    };
-    host::MakeAheadInOrder<Chunk>(chunks, helpers, 16, 16, prepare, make, take);
-    if (stopped) {
+          if (primer) {
+            line(cw, d, chunk.start);  // the total after it is the one before the chunk
+            return;
+          }
+          chunk.sum = (t == chunk.first ? chunk.start : chunk.sum) + d.amount;
+          line(cw, d, chunk.sum);
+        },
+        [&](size_t t) {
+          previous = dividends[date_order[t]].stock;
+          if (w.ShouldStop()) return false;
+          pages.Fit();
+          cumulative += dividends[date_order[t]].amount;
+          return true;
+        },
+        [&](size_t t) { line(w, dividends[date_order[t]], cumulative); },
+        [&](size_t) { pages.Count(); });
+    if (end == SectionsEnd::kStopped) {
       settle();
       return;
     }

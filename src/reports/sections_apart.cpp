@@ -51,6 +51,13 @@ void SectionLog(const SecuritySection& section, int32_t j, store::LogRecord& l) 
   store::Decode(section.bytes.data() + size_t(j - 1) * store::LogRecord::kSize, l);
 }
 
+size_t ListingHelpers(Program& p, const ReportWriter& w, size_t lines) {
+  if (w.ToPrinter() || p.report.channel.state != ChannelState::kReportFile || w.Failed() ||
+      lines < 4 * kChunkLines || store::ActionOpen(p.store))
+    return 0;
+  return host::HelperCount((lines + kChunkLines - 1) / kChunkLines, 2, kMostHelpers);
+}
+
 SectionsEnd PrintSectionsApart(Program& p, ReportWriter& w, const SectionsOfAll& how,
                                int32_t& left_out) {
   const int32_t count = p.store.stock_count;

@@ -23,7 +23,6 @@
 #include "console/screen.h"
 #include "console/window.h"
 #include "dialogs/date_range.h"
-#include "host/parallel.h"
 #include "program.h"
 #include "reports/left_out.h"
 #include "reports/pager.h"
@@ -239,17 +238,22 @@ class Listing {
 
   void Entry(const ListedLog& l) {
     pages_.Fit();
-    w_.Text(2, run_.names[size_t(l.stock)].View());
-    if (run_.item == kTransactionsByDateOrCompany)
-      w_.Text(29, p_.tables.type_names[size_t(l.type)]);
-    else
-      w_.Text(29, store::SaleTermWord(l.category)).Text(" TERM");
-    w_.Date(44, l.date);
-    if (l.shares != 0) w_.Number(55, kQuantity, l.shares);
-    if (l.price > 0 || (l.price == 0 && IsSale(l.type))) w_.Number(69, kQuantity, l.price);
-    if (l.basis != 0) w_.Number(85, kAmount, l.basis);
-    if (IsSale(l.type)) w_.Number(101, kAmount, Proceeds(l)).Number(117, kAmount, l.profit);
+    EntryText(w_, l);
     pages_.Count();
+  }
+  // The line of an entry, into w (the listing's writer, or a writer of its
+  // lines made apart); the page model is not told.
+  void EntryText(ReportWriter& w, const ListedLog& l) const {
+    w.Text(2, run_.names[size_t(l.stock)].View());
+    if (run_.item == kTransactionsByDateOrCompany)
+      w.Text(29, p_.tables.type_names[size_t(l.type)]);
+    else
+      w.Text(29, store::SaleTermWord(l.category)).Text(" TERM");
+    w.Date(44, l.date);
+    if (l.shares != 0) w.Number(55, kQuantity, l.shares);
+    if (l.price > 0 || (l.price == 0 && IsSale(l.type))) w.Number(69, kQuantity, l.price);
+    if (l.basis != 0) w.Number(85, kAmount, l.basis);
+    if (IsSale(l.type)) w.Number(101, kAmount, Proceeds(l)).Number(117, kAmount, l.profit);
   }
 
   void TotalsBlock(std::string_view label, double proceeds, double profit) {
@@ -276,92 +280,35 @@ class Listing {
   Pager pages_;
 };
 
-// A long listing's entries on a report file are made apart on helper
-// threads, a chunk of entries at a time (a line depends on its entry alone),
-// and written here in order.
-constexpr size_t kChunkEntries = 1024;
-struct ListingChunk {
-  bool made = false;  // false: no room was to be had; the entries are made here
-  ReportChannel text;
-  std::vector<uint32_t> ends;  // where each entry's bytes end in text.pending
-  std::vector<int> positions;  // the print position after each entry
+// The entries of WriteListing on a report file made apart, a chunk at a
+// time (a line depends on its entry alone), and written with ESCAPE looked
+// for before each one and the page model counting each, as WriteListing
+// writes them. kNotApart (nothing done) on a printer or for a short listing.
+struct EntriesChunk : LinesChunk {
+  size_t first = 0, end = 0;
 };
 
-// The entries of WriteListing made apart, and written with ESCAPE looked for
-// before each one and the page model counting each, as WriteListing writes
-// them. kNotApart (nothing done) on a printer or for a short listing.
-SectionsEnd WriteEntriesApart(Program& p, Run& run, Listing& listing, ReportWriter& w,
-                              size_t count) {
-  if (w.ToPrinter() || p.report.channel.state != ChannelState::kReportFile || w.Failed() ||
-      count < 4 * kChunkEntries)
-    return SectionsEnd::kNotApart;
-  const size_t chunks = (count + kChunkEntries - 1) / kChunkEntries;
-  const size_t helpers = host::HelperCount(chunks, 2, 7);
+SectionsEnd WriteEntriesApart(Program& p, Listing& listing, ReportWriter& w, size_t count) {
+  const size_t helpers = ListingHelpers(p, w, count);
   if (helpers == 0) return SectionsEnd::kNotApart;
-  const int start_position = w.Column();
-
-  auto prepare = [](size_t, ListingChunk&) -> uint64_t { return 1; };
-  auto make = [&](size_t c, ListingChunk& chunk) {
-    chunk.made = false;
-    try {
-      chunk.text.pending.clear();
-      chunk.text.failed = false;
-      chunk.text.position = start_position;
-      chunk.ends.clear();
-      chunk.positions.clear();
-      ReportWriter cw(p, chunk.text, ReportWriter::SectionOnly{});
-      Listing apart(p, run, cw);
-      const size_t first = c * kChunkEntries, end = std::min(count, first + kChunkEntries);
-      if (first > 0) {
-        // The entry before, made and dropped: the print position it leaves
-        // (an entry starts at its own line, so nothing before it matters).
-        apart.Entry(apart.LogOf(first - 1));
-        chunk.text.pending.clear();
-      }
-      for (size_t i = first; i < end; ++i) {
-        apart.Entry(apart.LogOf(i));
-        chunk.ends.push_back(uint32_t(chunk.text.pending.size()));
-        chunk.positions.push_back(chunk.text.position);
-      }
-      chunk.made = true;
-    } catch (...) {
-      chunk.made = false;
-    }
-  };
-  bool stopped = false;
   Pager& pages = listing.Pages();
-  auto take = [&](size_t c, ListingChunk& chunk) {
-    const size_t first = c * kChunkEntries, end = std::min(count, first + kChunkEntries);
-    const std::string_view text = chunk.text.pending;
-    uint32_t from = 0;
-    for (size_t i = first; i < end; ++i) {
-      const ListedLog& l = listing.LogOf(i);
-      if (w.ShouldStop()) {
-        stopped = true;
-        return false;
-      }
-      if (!chunk.made) {
-        listing.Entry(l);
-        continue;
-      }
-      // As Entry: the page model counts the line, which on a report file
-      // writes nothing.
-      pages.Fit();
-      const size_t k = i - first;
-      w.Section(text.substr(from, chunk.ends[k] - from), chunk.positions[k]);
-      pages.Count();
-      from = chunk.ends[k];
-    }
-    return true;
-  };
-  host::MakeAheadInOrder<ListingChunk>(chunks, helpers, 16, 16, prepare, make, take);
-  return stopped ? SectionsEnd::kStopped : SectionsEnd::kDone;
+  return WriteLinesApart<EntriesChunk>(
+      p, w, count, helpers, [](EntriesChunk&) {},
+      [&](ReportWriter& cw, size_t i, EntriesChunk&, bool) {
+        listing.EntryText(cw, listing.LogOf(i));
+      },
+      [&](size_t) {
+        if (w.ShouldStop()) return false;
+        pages.Fit();
+        return true;
+      },
+      [&](size_t i) { listing.EntryText(w, listing.LogOf(i)); }, [&](size_t) { pages.Count(); });
 }
 
 // Items 2 and 3: every entry, then the totals. False when the report was
 // stopped (ESCAPE waiting, or the output failed).
 bool WriteListing(Program& p, Listing& listing, ReportWriter& w, Run& run, size_t count) {
-  const SectionsEnd apart = WriteEntriesApart(p, run, listing, w, count);
+  const SectionsEnd apart = WriteEntriesApart(p, listing, w, count);
   if (apart == SectionsEnd::kStopped) return false;
   for (size_t i = 0; i < count && apart == SectionsEnd::kNotApart; ++i) {
     const ListedLog& l = listing.LogOf(i);
