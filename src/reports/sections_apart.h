@@ -71,7 +71,7 @@ SectionsEnd PrintSectionsApart(Program& p, ReportWriter& w, const SectionsOfAll&
 // chunk) but never on the line before, except through the print position it
 // leaves, which each chunk learns by making the line before its first and
 // dropping its text.
-inline constexpr size_t kChunkLines = 1024;
+inline constexpr size_t kChunkLines = 512;
 
 // A chunk's text, line by line. A caller's chunk type derives from it to
 // keep what prepare gives its lines.
