@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -66,10 +66,12 @@ struct MonthLengths {
 
 void Append(std::vector<ExpectedDividendEntry>& table, int month, int day, float amount,
             const store::Text<25>& company) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d", std::clamp(month, 0, 99), std::clamp(day, 0, 99));
+  // "MM/DD", each of the two zero-filled to two digits.
+  const int m = std::clamp(month, 0, 99), d = std::clamp(day, 0, 99);
+  const char text[5] = {char('0' + m / 10), char('0' + m % 10), '/', char('0' + d / 10),
+                        char('0' + d % 10)};
   ExpectedDividendEntry e;
-  e.date.Set(text);
+  e.date.Set(std::string_view(text, sizeof text));
   e.amount = amount;
   e.company = company;
   table.push_back(e);
@@ -187,10 +189,32 @@ ScheduleOutcome ScheduleDividends(const store::StockRecord& s, const std::array<
 }
 
 void SortByPaymentDate(std::vector<ExpectedDividendEntry>& table) {
-  std::stable_sort(table.begin(), table.end(),
-                   [](const ExpectedDividendEntry& a, const ExpectedDividendEntry& b) {
-                     return a.date.View() < b.date.View();
-                   });
+  // Dates as the schedule writes them ("MM/DD", digits) order as the number
+  // MM * 100 + DD: then one stable counting pass over those numbers.
+  auto number = [](const ExpectedDividendEntry& e) -> int {
+    const auto& b = e.date.bytes;
+    auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+    if (!digit(b[0]) || !digit(b[1]) || b[2] != '/' || !digit(b[3]) || !digit(b[4])) return -1;
+    return (b[0] - '0') * 1000 + (b[1] - '0') * 100 + (b[3] - '0') * 10 + (b[4] - '0');
+  };
+  constexpr size_t kNumbers = 10000;
+  std::vector<uint32_t> start(kNumbers + 1, 0);
+  for (const ExpectedDividendEntry& e : table) {
+    const int k = number(e);
+    if (k < 0) {
+      // Any other text: the text's own order, byte by byte.
+      std::stable_sort(table.begin(), table.end(),
+                       [](const ExpectedDividendEntry& a, const ExpectedDividendEntry& b) {
+                         return a.date.View() < b.date.View();
+                       });
+      return;
+    }
+    ++start[size_t(k) + 1];
+  }
+  for (size_t k = 1; k <= kNumbers; ++k) start[k] += start[k - 1];
+  std::vector<ExpectedDividendEntry> sorted(table.size());
+  for (const ExpectedDividendEntry& e : table) sorted[start[size_t(number(e))]++] = e;
+  table.swap(sorted);
 }
 
 namespace {

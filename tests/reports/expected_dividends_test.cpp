@@ -266,11 +266,22 @@ TEST(ExpectedDividendSort, SameOrderAsTheExchangeSort) {
     const int n = int(rng() % 200);
     const int dates = 1 + int(rng() % 40);  // few dates: many ties
     std::vector<ExpectedDividendEntry> t(static_cast<size_t>(n));
+    // In a round in ten, texts a schedule never writes as well (the order
+    // is then the text's own, byte by byte).
+    const bool odd = round % 10 == 9;
+    const char* const kOdd[] = {"     ",
+                                "1/5  ",
+                                "AB/CD",
+                                "99/99",
+                                "00/00",
+                                "01/1 ",
+                                "\xff"
+                                "1/01"};
     for (int i = 0; i < n; ++i) {
       char d[8];
       const int k = int(rng() % unsigned(dates));
       std::snprintf(d, sizeof d, "%02d/%02d", 1 + k % 12, 1 + k / 12);
-      t[size_t(i)].date.Set(d);
+      t[size_t(i)].date.Set(odd && rng() % 3 == 0 ? kOdd[rng() % 7] : d);
       t[size_t(i)].company.Set("C" + std::to_string(i));  // the collection place
     }
     std::vector<ExpectedDividendEntry> expected = t;
@@ -280,6 +291,38 @@ TEST(ExpectedDividendSort, SameOrderAsTheExchangeSort) {
       ASSERT_EQ(t[size_t(i)].date, expected[size_t(i)].date) << "round " << round;
       ASSERT_EQ(t[size_t(i)].company, expected[size_t(i)].company) << "round " << round;
     }
+  }
+}
+
+// Dates not in the form a schedule writes sort as their text, byte by byte,
+// and equal ones keep their places: odd ones with their slash in place too.
+TEST(ExpectedDividendSort, OddDatesInTheOrderOfTheirText) {
+  struct Case {
+    std::vector<std::string> texts;
+    std::vector<std::string> sorted;  // text and place in the table
+  } cases[] = {
+      {{"01/1 ", "12/31", "01/01", "AB/CD", "01/01"},
+       {"01/01 2", "01/01 4", "01/1  0", "12/31 1", "AB/CD 3"}},
+      {{"01/1 ", "12/31", "     ", "01/01",
+        "\xff"
+        "1/01"},
+       {"      2", "01/01 3", "01/1  0", "12/31 1",
+        "\xff"
+        "1/01 4"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<ExpectedDividendEntry> t;
+    for (size_t i = 0; i < c.texts.size(); ++i) {
+      ExpectedDividendEntry e;
+      e.date.Set(c.texts[i]);
+      e.company.Set(std::to_string(i));
+      t.push_back(e);
+    }
+    SortByPaymentDate(t);
+    std::vector<std::string> order;
+    for (const ExpectedDividendEntry& e : t)
+      order.push_back(e.date.Str() + " " + std::string(e.company.Trimmed()));
+    EXPECT_EQ(order, c.sorted);
   }
 }
 
