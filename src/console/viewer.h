@@ -50,10 +50,11 @@ struct LineEndFinder {
 };
 std::vector<LineEndFinder> LineEndFinders();
 
-// The byte offset of each line, kept in 4 bytes a line: a line takes at most
-// kViewLineWidth + 2 bytes of the file, so the lines of a block of 4,096 lie
-// within 2^32 bytes of the block's first, and each is held as its distance
-// from it. Blocks are made as the lines come and never moved. Invariant: the
+// The byte offset of each line, kept in about one byte a line: a line takes
+// at most kViewLineWidth + 2 bytes of the file (less than 256), so each
+// start is held as its distance from the one before, and every 256th in
+// full. Blocks of 4,096 lines are made as the lines come and never moved
+// (a million lines take a few hundred pages, not thousands). Invariant: the
 // starts are pushed in increasing order, each at most kViewLineWidth + 2
 // after the one before.
 class LineStarts {
@@ -66,15 +67,17 @@ class LineStarts {
     using pointer = const uint64_t*;
     using reference = uint64_t;
     const_iterator() = default;
-    const_iterator(const LineStarts* starts, size_t i) : starts_(starts), i_(i) {}
-    uint64_t operator*() const { return (*starts_)[i_]; }
+    const_iterator(const LineStarts* starts, size_t i)
+        : starts_(starts), i_(i), value_(i < starts->size_ ? (*starts)[i] : 0) {}
+    uint64_t operator*() const { return value_; }
     const_iterator& operator++() {
       ++i_;
+      if (i_ < starts_->size_) value_ = starts_->Next(i_, value_);
       return *this;
     }
     const_iterator operator++(int) {
       const_iterator was = *this;
-      ++i_;
+      ++*this;
       return was;
     }
     bool operator==(const const_iterator& o) const { return i_ == o.i_; }
@@ -82,6 +85,7 @@ class LineStarts {
    private:
     const LineStarts* starts_ = nullptr;
     size_t i_ = 0;
+    uint64_t value_ = 0;
   };
   using iterator = const_iterator;
   using value_type = uint64_t;
@@ -90,18 +94,29 @@ class LineStarts {
     blocks_.clear();
     last_ = nullptr;
     size_ = 0;
+    previous_ = 0;
   }
   void push_back(uint64_t start) {
-    if (size_ % kBlockLines == 0) [[unlikely]]
-      AddBlock(start);
-    last_->offsets[size_ % kBlockLines] = uint32_t(start - last_->base);
+    const size_t j = size_ % kBlockLines;
+    if (j == 0) [[unlikely]]
+      AddBlock();
+    if (j % kGroupLines == 0) {
+      last_->bases[j / kGroupLines] = start;
+      last_->steps[j] = 0;
+    } else {
+      last_->steps[j] = uint8_t(start - previous_);
+    }
+    previous_ = start;
     ++size_;
   }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   uint64_t operator[](size_t i) const {
     const Block& b = *blocks_[i / kBlockLines];
-    return b.base + b.offsets[i % kBlockLines];
+    const size_t j = i % kBlockLines, group = j - j % kGroupLines;
+    uint64_t start = b.bases[group / kGroupLines];
+    for (size_t k = group + 1; k <= j; ++k) start += b.steps[k];
+    return start;
   }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size_}; }
@@ -111,19 +126,27 @@ class LineStarts {
 
  private:
   static constexpr size_t kBlockLines = 4096;
+  static constexpr size_t kGroupLines = 256;  // lines whose first is held in full
   struct Block {
-    uint64_t base = 0;
-    uint32_t offsets[kBlockLines];
+    uint64_t bases[kBlockLines / kGroupLines];
+    uint8_t steps[kBlockLines];  // from the line before; 0 at a group's first
   };
+  static_assert(kViewLineWidth + 2 < 256, "a line's step must fit a byte");
+  // Line i's start, given line i - 1's.
+  uint64_t Next(size_t i, uint64_t before) const {
+    const Block& b = *blocks_[i / kBlockLines];
+    const size_t j = i % kBlockLines;
+    return j % kGroupLines == 0 ? b.bases[j / kGroupLines] : before + b.steps[j];
+  }
   // Apart, so that push_back stays small enough to be inlined in a loop.
-  [[gnu::noinline]] void AddBlock(uint64_t base) {
+  [[gnu::noinline]] void AddBlock() {
     blocks_.push_back(std::make_unique_for_overwrite<Block>());
     last_ = blocks_.back().get();
-    last_->base = base;
   }
   std::vector<std::unique_ptr<Block>> blocks_;
   Block* last_ = nullptr;  // blocks_.back(), the one being filled
   size_t size_ = 0;
+  uint64_t previous_ = 0;  // the last start pushed
 };
 
 struct LineIndex {
