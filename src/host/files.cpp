@@ -259,10 +259,11 @@ void* LookAtSome(void* arg) {
 std::vector<NameInfo> LookAtNames(size_t count,
                                   const std::function<bool(size_t, std::string&)>& name_of) {
   std::vector<NameInfo> infos(count);
-  // A thread is worth starting for a few hundred looks: a start and quit
-  // over 2,000 log files took 7 ms with one thread and 4 ms with 7, over
-  // 32,767 files 67 ms and 20 ms with 16.
-  constexpr size_t kNamesPerThread = 256, kMostThreads = 16;
+  // A thread is worth starting for a hundred and more looks: a start and
+  // quit over 2,000 log files took 7 ms with one thread, 4 ms with 7 and a
+  // little less with 12; over 32,767 files 67 ms and 20 ms with 16. More
+  // threads than that only wait on each other in the kernel's path walk.
+  constexpr size_t kNamesPerThread = 160, kMostThreads = 16;
   const size_t cores = size_t(std::max(::sysconf(_SC_NPROCESSORS_ONLN), 1L));
   const size_t threads = std::min({count / kNamesPerThread, cores, kMostThreads});
   LookWork work;
