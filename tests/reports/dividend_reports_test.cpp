@@ -553,23 +553,14 @@ TEST_F(DividendReportsTest, ALongListingByDateMadeApartIsTheListingMadeHere) {
   };
   auto run = [&](size_t helpers, int escape_at) {
     host::LimitHelpers(helpers);
-    CloseReportChannel(p->report);
-    p->report.report_file_open = false;
-    std::filesystem::remove("REPORT.RPT");
-    std::filesystem::remove("TAVREL.DAT");
-    store::OpenStockFile(p->store);
+    StartWithNoFiles();
     for (int k = 0; k < 5; ++k)
       AddSecurity("PAYER " + std::to_string(k), "P" + std::to_string(k), files[size_t(k)]);
-    int looks = 0;
-    auto peek = p->con.host.peek_key;
-    p->con.host.peek_key = [&, peek](const host::ScreenImage& image, host::Key& key) {
-      if (At(image, 15, 37, 7) == "WRITING" && ++looks == escape_at) Push({kKeyEsc});
-      return peek(image, key);
-    };
+    EscapeAtLook("WRITING", escape_at);
     Choose(2, "01/02/1900", "12/31/2050");
     Push({kKeyEnter, kKeyEnter});  // date order; the title as proposed
     DividendReports(*p);
-    p->con.host.peek_key = peek;
+    EscapeAtLook("WRITING", 0);
     host::LimitHelpers(~size_t(0));
     Outcome o;
     o.report = Report();

@@ -602,19 +602,10 @@ TEST_F(TransactionReportsTest, ALongListingMadeApartIsTheListingMadeHere) {
   };
   auto run = [&](size_t helpers, int item, host::Key sort_key, int escape_at) {
     host::LimitHelpers(helpers);
-    CloseReportChannel(p->report);
-    p->report.report_file_open = false;
-    std::filesystem::remove("REPORT.RPT");
-    std::filesystem::remove("TAVREL.DAT");
-    store::OpenStockFile(p->store);
+    StartWithNoFiles();
     for (int k = 0; k < 6; ++k)
       AddSecurity("STOCK " + std::to_string(k), "S" + std::to_string(k), files[size_t(k)]);
-    int looks = 0;
-    auto peek = p->con.host.peek_key;
-    p->con.host.peek_key = [&, peek](const host::ScreenImage& image, host::Key& key) {
-      if (At(image, 15, 37, 7) == "WRITING" && ++looks == escape_at) Push({kKeyEsc});
-      return peek(image, key);
-    };
+    EscapeAtLook("WRITING", escape_at);
     waits.clear();
     // The space closes the summary screen; with an ESCAPE to come, the
     // listing must find nothing else waiting.
@@ -623,7 +614,7 @@ TEST_F(TransactionReportsTest, ALongListingMadeApartIsTheListingMadeHere) {
     } else {
       RunReport(item, {sort_key, kKeyEnter, Char(' ')});
     }
-    p->con.host.peek_key = peek;
+    EscapeAtLook("WRITING", 0);
     CloseReportChannel(p->report);
     host::LimitHelpers(~size_t(0));
     Outcome o;

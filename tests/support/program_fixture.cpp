@@ -1,7 +1,10 @@
 #include "support/program_fixture.h"
 
+#include <cstdio>
+
 #include "console/dates.h"
 #include "console/window.h"
+#include "dialogs/report_output.h"
 #include "host/cp437.h"
 #include "host/files.h"
 #include "store/store.h"
@@ -46,6 +49,26 @@ std::string ProgramTest::At(int row, int col, int len) const {
 
 uint8_t ProgramTest::Attr(int row, int col) const {
   return p->con.screen.image.cells[row - 1][col - 1].attr;
+}
+
+void ProgramTest::StartWithNoFiles() {
+  reports::CloseReportChannel(p->report);
+  p->report.report_file_open = false;
+  std::remove("REPORT.RPT");
+  std::remove("TAVREL.DAT");
+  store::OpenStockFile(p->store);
+}
+
+void ProgramTest::EscapeAtLook(std::string_view word, int at) {
+  // Over the fake host's own look, kept from the first call.
+  if (!plain_peek_) plain_peek_ = p->con.host.peek_key;
+  auto peek = plain_peek_;
+  const std::string shown(word);
+  p->con.host.peek_key = [this, peek, shown, at, looks = 0](const host::ScreenImage& image,
+                                                            host::Key& key) mutable {
+    if (at > 0 && At(image, 15, 37, int(shown.size())) == shown && ++looks == at) Push({kKeyEsc});
+    return peek(image, key);
+  };
 }
 
 int32_t ProgramTest::AddStock(const store::StockRecord& r) {

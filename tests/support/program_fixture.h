@@ -4,8 +4,10 @@
 // of every key wait kept (waits) to look at what the user saw.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "program.h"
@@ -36,13 +38,24 @@ class ProgramTest : public TempDirTest {
   static store::StockRecord Stock(const std::string& name, const std::string& symbol);
   // Writes the logs as the whole log file of symbol.
   static void WriteLogs(const std::string& symbol, const std::vector<store::LogRecord>& logs);
-  static store::LogRecord Log(int type, store::PackedDate date, double shares = 0,
-                              double price = 0, double basis = 0);
+  static store::LogRecord Log(int type, store::PackedDate date, double shares = 0, double price = 0,
+                              double basis = 0);
   static std::vector<uint8_t> FileBytes(const std::string& name);
+
+  // The stock file and REPORT.RPT gone, the report channel closed: the next
+  // securities added make a new portfolio, the next report a new file.
+  void StartWithNoFiles();
+  // From here on an ESCAPE arrives just before look number `at` (from 1)
+  // for a waiting key while `word` stands at row 15, column 37 (a report's
+  // status word); 0: never.
+  void EscapeAtLook(std::string_view word, int at);
 
   FakeHost fake;
   std::unique_ptr<Program> p;
   std::vector<host::ScreenImage> waits;
+
+ private:
+  std::function<bool(const host::ScreenImage&, host::Key&)> plain_peek_;
 };
 
 }  // namespace testing_support
