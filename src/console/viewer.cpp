@@ -218,8 +218,10 @@ bool HasAvx2() {
 }
 #endif
 
+}  // namespace
+
 // The ways this machine has, the fastest first.
-std::vector<LineEndFinder> Finders() {
+std::vector<LineEndFinder> LineEndFinders() {
   std::vector<LineEndFinder> ways;
 #if defined(__x86_64__) && defined(__GNUC__)
   if (HasAvx2()) ways.push_back({"AVX2", FindLineEndsAvx2});
@@ -229,14 +231,8 @@ std::vector<LineEndFinder> Finders() {
   return ways;
 }
 
-}  // namespace
-
-std::vector<LineEndFinder> LineEndFinders() {
-  return Finders();
-}
-
 size_t FindLineEnds(const uint8_t* bytes, size_t n, uint32_t* ends) {
-  static const LineEndFinder::Find find = Finders().front().find;
+  static const LineEndFinder::Find find = LineEndFinders().front().find;
   return find(bytes, n, ends);
 }
 

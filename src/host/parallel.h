@@ -45,13 +45,16 @@ void LimitHelpers(size_t most);
 template <class Slot, class Prepare, class Make, class Take>
 void MakeAheadInOrder(size_t n, size_t helpers, size_t ahead, uint64_t budget, Prepare prepare,
                       Make make, Take take) {
-  if (helpers == 0 || n < 2) {
-    Slot slot;
+  auto one_by_one = [&](Slot& slot) {
     for (size_t i = 0; i < n; ++i) {
       prepare(i, slot);
       make(i, slot);
       if (!take(i, slot)) return;
     }
+  };
+  if (helpers == 0 || n < 2) {
+    Slot slot;
+    one_by_one(slot);
     return;
   }
   ahead = std::max<size_t>(ahead, 1);
@@ -104,6 +107,10 @@ void MakeAheadInOrder(size_t n, size_t helpers, size_t ahead, uint64_t budget, P
     // No more threads to be had: the ones started do the work.
   }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (started.threads.empty()) {
+    one_by_one(slots[0]);
+    return;
+  }
 
   size_t given = 0;      // items given out so far
   uint64_t in_hand = 0;  // the weight of the items given out and not yet taken
@@ -111,38 +118,35 @@ void MakeAheadInOrder(size_t n, size_t helpers, size_t ahead, uint64_t budget, P
   bool held = false;  // item `given` is prepared, waiting for room in the budget
   for (size_t i = 0; i < n; ++i) {
     Slot& slot = slots[i % ahead];
-    if (started.threads.empty()) {
-      prepare(i, slot);
-      make(i, slot);
-    } else {
-      // Items are given out in batches, when what is in hand has fallen to
-      // half, so that a helper is woken for many items rather than for each
-      // (a thread's wake-up costs more than a short item). They are
-      // prepared here, outside the lock: a helper only ever touches the
-      // slot of an item given out.
-      size_t gave = 0;
-      if (given == i || given - i <= ahead / 2 || in_hand <= budget / 2) {
-        while (given < n && given - i < ahead) {
-          if (!held) weights[given % ahead] = prepare(given, slots[given % ahead]);
-          held = false;
-          const uint64_t w = weights[given % ahead];
-          if (given > i && in_hand + w > budget) {
-            held = true;
-            break;
-          }
-          in_hand += w;
-          {
-            std::lock_guard<std::mutex> lock(m);
-            waiting.push_back(given++);
-          }
-          ++gave;
+    // Items are given out in batches, when what is in hand has fallen to
+    // half, so that a helper is woken for many items rather than for each (a
+    // thread's wake-up costs more than a short item). They are prepared
+    // here, outside the lock: a helper only ever touches the slot of an item
+    // given out.
+    size_t gave = 0;
+    if (given == i || given - i <= ahead / 2 || in_hand <= budget / 2) {
+      while (given < n && given - i < ahead) {
+        if (!held) weights[given % ahead] = prepare(given, slots[given % ahead]);
+        held = false;
+        const uint64_t w = weights[given % ahead];
+        if (given > i && in_hand + w > budget) {
+          held = true;
+          break;
         }
+        in_hand += w;
+        {
+          std::lock_guard<std::mutex> lock(m);
+          waiting.push_back(given++);
+        }
+        ++gave;
       }
-      if (gave > 1) {
-        work_given.notify_all();
-      } else if (gave == 1) {
-        work_given.notify_one();
-      }
+    }
+    if (gave > 1) {
+      work_given.notify_all();
+    } else if (gave == 1) {
+      work_given.notify_one();
+    }
+    {
       std::unique_lock<std::mutex> lock(m);
       if (!made[i % ahead] && !waiting.empty() && waiting.front() == i) {
         // No helper has begun it: made here rather than waited for.
@@ -160,7 +164,7 @@ void MakeAheadInOrder(size_t n, size_t helpers, size_t ahead, uint64_t budget, P
       made[i % ahead] = 0;
     }
     const bool go_on = take(i, slot);
-    if (!started.threads.empty()) in_hand -= weights[i % ahead];
+    in_hand -= weights[i % ahead];
     if (!go_on) return;
   }
 }

@@ -210,7 +210,6 @@ void PrintDividendListing(Program& p, DividendOrder order) {
   // in the order of the lines, for each chunk the total before it) and
   // written here as the loop below writes them.
   struct Chunk : LinesChunk {
-    size_t first = 0, end = 0;
     double start = 0;  // the cumulative total before the chunk's first line
     double sum = 0;    // the total after the line last made
   };

@@ -130,21 +130,13 @@ void HistoryReports(Program& p) {
   const int32_t count = p.store.stock_count;
   ShowPrintingCounter(p, count);
   ReportWriter w(p);  // one print job for the whole portfolio
-  int32_t left_out = 0;
   // On a report file each security's history is made apart.
   const SectionsOfAll how{[&p](const store::StockRecord& r, SecuritySection& section) {
                             return MakeHistory(p, r, section);
                           },
                           [&p] { PrintHistory(p); }};
-  const SectionsEnd end = PrintSectionsApart(p, w, how, left_out);
-  if (end == SectionsEnd::kStopped) return;
-  if (end == SectionsEnd::kDone) {
-    if (left_out > 0 && !w.Failed()) {
-      WriteLeftOutLine(w, left_out);
-      w.PageEject();
-    }
-    return;
-  }
+  if (PrintSectionsApart(p, w, how) != SectionsEnd::kNotApart) return;
+  int32_t left_out = 0;
   store::StockBlocks blocks;
   for (int32_t k = 1; k <= count; ++k) {
     ShowPrintingNumber(p, k);

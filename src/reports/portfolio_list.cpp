@@ -19,19 +19,28 @@
 
 namespace reports {
 
-void SortByValueAsWritten(std::vector<ValueEntry>& table) {
-  // The shell sort counts its entries from 1: entry k is table[k - 1].
+namespace {
+
+// The shell sort's passes of one gap, step by step. It counts its entries
+// from 1: entry k is table[k - 1].
+void RunPasses(std::vector<ValueEntry>& table, int64_t gap) {
   const int64_t count = int64_t(table.size());
-  int64_t gap = count;
+  for (int64_t j = 1; j <= count - gap; ++j) {
+    for (int64_t i = j; i >= 1; i -= gap) {
+      ValueEntry& a = table[size_t(i - 1)];
+      ValueEntry& b = table[size_t(i - 1 + gap)];
+      if (a.value <= b.value) std::swap(a, b);
+    }
+  }
+}
+
+}  // namespace
+
+void SortByValueAsWritten(std::vector<ValueEntry>& table) {
+  int64_t gap = int64_t(table.size());
   while (gap > 1) {
     gap /= 2;
-    for (int64_t j = 1; j <= count - gap; ++j) {
-      for (int64_t i = j; i >= 1; i -= gap) {
-        ValueEntry& a = table[size_t(i - 1)];
-        ValueEntry& b = table[size_t(i - 1 + gap)];
-        if (a.value <= b.value) std::swap(a, b);
-      }
-    }
+    RunPasses(table, gap);
   }
 }
 
@@ -74,11 +83,7 @@ void SortChain(ChainWork& w) {
   const size_t m = chain.size();
   if (m < 2) return;
   if (m <= kPassesRunUpTo) {
-    for (size_t j = 1; j < m; ++j) {
-      for (size_t i = j; i >= 1; --i) {
-        if (chain[i - 1].value <= chain[i].value) std::swap(chain[i - 1], chain[i]);
-      }
-    }
+    RunPasses(chain, 1);  // a chain's entries are one apart
     return;
   }
   // Ranks of the values, smallest first; equal values share a rank.

@@ -89,6 +89,14 @@ void ReportWriter::EmitNumber(const console::Picture& picture, double x, bool tr
   } else {
     console::AppendFitted(out, picture, x, room, trimmed);
   }
+  Placed(start);
+}
+
+// What was appended to the waiting output from start on takes its columns;
+// text that would run past the line's end is taken back and placed as any
+// other text.
+void ReportWriter::Placed(size_t start) {
+  std::string& out = ch_.pending;
   const size_t n = out.size() - start;
   if (size_t(ch_.position) + n <= size_t(kReportLineWidth) + 1) {
     ch_.position += int(n);
@@ -141,8 +149,7 @@ ReportWriter& ReportWriter::Date(store::PackedDate d) {
 }
 
 // An integer is written in place at the end of the waiting output, as a
-// number is; one that would run past the line's end is taken back and placed
-// as any other text.
+// number is.
 ReportWriter& ReportWriter::Integer(long long n) {
   if (ch_.failed) return *this;
   constexpr size_t kLongest = 21;  // the blank, a minus and 19 digits
@@ -153,14 +160,7 @@ ReportWriter& ReportWriter::Integer(long long n) {
   text[0] = ' ';
   const size_t len = size_t(std::to_chars(text + 1, text + kLongest, n).ptr - text);
   out.resize(start + len);
-  if (size_t(ch_.position) + len <= size_t(kReportLineWidth) + 1) {
-    ch_.position += int(len);
-    FlushIfLarge();
-    return *this;
-  }
-  const std::string taken = out.substr(start);
-  out.resize(start);
-  Emit(taken);
+  Placed(start);
   return *this;
 }
 

@@ -161,6 +161,7 @@ class ReportWriter {
   // is given.
   void EmitNumber(const console::Picture& picture, double x, bool trimmed, size_t room = kAnyRoom);
   static constexpr size_t kAnyRoom = ~size_t(0);
+  void Placed(size_t start);
   void Raw(std::string_view bytes);  // printer commands, no column
   void FlushIfLarge();
   void Fail(const std::string& reason);

@@ -4,6 +4,7 @@
 
 #include "host/files.h"
 #include "host/parallel.h"
+#include "reports/left_out.h"
 #include "reports/printed_files.h"
 #include "store/store.h"
 
@@ -27,6 +28,15 @@ struct Slot {
   bool made = false;   // made apart; false: done the ordinary way
   SecuritySection section;
 };
+
+// Whether the report on w is one whose parts may be made apart: to a report
+// file (a printer's pages break by the line count, and it is written as it
+// goes), not failed, and outside an action (whose changes only the store
+// sees).
+bool ReportFileWork(Program& p, const ReportWriter& w) {
+  return !w.ToPrinter() && p.report.channel.state == ChannelState::kReportFile && !w.Failed() &&
+         !store::ActionOpen(p.store);
+}
 
 }  // namespace
 
@@ -52,23 +62,20 @@ void SectionLog(const SecuritySection& section, int32_t j, store::LogRecord& l) 
 }
 
 size_t ListingHelpers(Program& p, const ReportWriter& w, size_t lines) {
-  if (w.ToPrinter() || p.report.channel.state != ChannelState::kReportFile || w.Failed() ||
-      lines < 4 * kChunkLines || store::ActionOpen(p.store))
-    return 0;
+  if (!ReportFileWork(p, w) || lines < 4 * kChunkLines) return 0;
   return host::HelperCount((lines + kChunkLines - 1) / kChunkLines, 2, kMostHelpers);
 }
 
-SectionsEnd PrintSectionsApart(Program& p, ReportWriter& w, const SectionsOfAll& how,
-                               int32_t& left_out) {
+SectionsEnd PrintSectionsApart(Program& p, ReportWriter& w, const SectionsOfAll& how) {
   const int32_t count = p.store.stock_count;
-  if (w.ToPrinter() || p.report.channel.state != ChannelState::kReportFile || w.Failed() ||
-      store::ActionOpen(p.store) || host::FileLayerWatched())
-    return SectionsEnd::kNotApart;
+  // The helpers read the log files past the file layer's counting.
+  if (!ReportFileWork(p, w) || host::FileLayerWatched()) return SectionsEnd::kNotApart;
   const size_t helpers =
       host::HelperCount(size_t(std::max(count, 0)), kSecuritiesPerHelper, kMostHelpers);
   if (helpers == 0) return SectionsEnd::kNotApart;
 
   store::StockBlocks blocks;
+  int32_t left_out = 0;    // securities whose symbol names no log file
   int32_t last = 0;        // the last security looked at
   int32_t last_named = 0;  // the last whose section was written
   bool last_named_made = false;
@@ -135,7 +142,12 @@ SectionsEnd PrintSectionsApart(Program& p, ReportWriter& w, const SectionsOfAll&
   }
   if (last_log_made) p.store.current_log_record = last_log;
   if (last > 0) store::SelectStock(p.store, last, blocks);
-  return stopped ? SectionsEnd::kStopped : SectionsEnd::kDone;
+  if (stopped) return SectionsEnd::kStopped;
+  if (left_out > 0 && !w.Failed()) {
+    WriteLeftOutLine(w, left_out);
+    w.PageEject();
+  }
+  return SectionsEnd::kDone;
 }
 
 }  // namespace reports

@@ -58,12 +58,12 @@ enum class SectionsEnd {
 
 // The loop over every security of the portfolio: the PRINTING counter at
 // each, a stop when ShouldStop says so, a security whose symbol names no log
-// file counted in left_out and passed over, any other one's section. Not
+// file passed over, any other one's section; at the end, unless stopped or
+// failed, the line that says how many were left out, with its eject. Not
 // apart (kNotApart, nothing done) on a printer, for fewer securities than
 // are worth the helpers, inside an action, or while a test watches the file
 // layer.
-SectionsEnd PrintSectionsApart(Program& p, ReportWriter& w, const SectionsOfAll& how,
-                               int32_t& left_out);
+SectionsEnd PrintSectionsApart(Program& p, ReportWriter& w, const SectionsOfAll& how);
 
 // A long listing on a report file, its lines made apart on helper threads a
 // chunk at a time and written here in order. A line depends on what the
@@ -76,7 +76,8 @@ inline constexpr size_t kChunkLines = 512;
 // A chunk's text, line by line. A caller's chunk type derives from it to
 // keep what prepare gives its lines.
 struct LinesChunk {
-  bool made = false;  // false: no room was to be had; its lines are made here
+  size_t first = 0, end = 0;  // its lines
+  bool made = false;          // false: no room was to be had; its lines are made here
   ReportChannel text;
   std::vector<uint32_t> ends;  // where each line's bytes end in text.pending
   std::vector<int> positions;  // the print position after each line

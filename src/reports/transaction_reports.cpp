@@ -284,17 +284,13 @@ class Listing {
 // time (a line depends on its entry alone), and written with ESCAPE looked
 // for before each one and the page model counting each, as WriteListing
 // writes them. kNotApart (nothing done) on a printer or for a short listing.
-struct EntriesChunk : LinesChunk {
-  size_t first = 0, end = 0;
-};
-
 SectionsEnd WriteEntriesApart(Program& p, Listing& listing, ReportWriter& w, size_t count) {
   const size_t helpers = ListingHelpers(p, w, count);
   if (helpers == 0) return SectionsEnd::kNotApart;
   Pager& pages = listing.Pages();
-  return WriteLinesApart<EntriesChunk>(
-      p, w, count, helpers, [](EntriesChunk&) {},
-      [&](ReportWriter& cw, size_t i, EntriesChunk&, bool) {
+  return WriteLinesApart<LinesChunk>(
+      p, w, count, helpers, [](LinesChunk&) {},
+      [&](ReportWriter& cw, size_t i, LinesChunk&, bool) {
         listing.EntryText(cw, listing.LogOf(i));
       },
       [&](size_t) {
@@ -307,7 +303,7 @@ SectionsEnd WriteEntriesApart(Program& p, Listing& listing, ReportWriter& w, siz
 
 // Items 2 and 3: every entry, then the totals. False when the report was
 // stopped (ESCAPE waiting, or the output failed).
-bool WriteListing(Program& p, Listing& listing, ReportWriter& w, Run& run, size_t count) {
+bool WriteListing(Program& p, Listing& listing, ReportWriter& w, const Run& run, size_t count) {
   const SectionsEnd apart = WriteEntriesApart(p, listing, w, count);
   if (apart == SectionsEnd::kStopped) return false;
   for (size_t i = 0; i < count && apart == SectionsEnd::kNotApart; ++i) {

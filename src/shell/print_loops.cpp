@@ -29,7 +29,6 @@ void PrintAllStocks(Program& p, bool with_logs) {
   const bool printer = w.ToPrinter();
   if (with_logs) {
     // On a report file each security's complete file is made apart.
-    int32_t left_out = 0;
     const reports::SectionsOfAll how{
         [&p](const store::StockRecord& r, reports::SecuritySection& section) {
           return reports::MakeCompleteFile(p, r, section);
@@ -38,14 +37,7 @@ void PrintAllStocks(Program& p, bool with_logs) {
           reports::PrintStockMainPage(p);
           reports::PrintStockLogs(p);
         }};
-    const reports::SectionsEnd end = reports::PrintSectionsApart(p, w, how, left_out);
-    if (end != reports::SectionsEnd::kNotApart) {
-      if (left_out > 0 && end == reports::SectionsEnd::kDone && !w.Failed()) {
-        reports::WriteLeftOutLine(w, left_out);
-        w.PageEject();
-      }
-      return;
-    }
+    if (reports::PrintSectionsApart(p, w, how) != reports::SectionsEnd::kNotApart) return;
   }
   bool stopped = false;
   int32_t left_out = 0;

@@ -190,7 +190,12 @@ std::string_view CategoryName(int type, char letter) {
 }
 
 std::string StockRecord::LogFileName() const {
-  return std::string(symbol.Trimmed()) + ".LOG";
+  return LogFileNameOf(symbol.View());
+}
+
+std::string LogFileNameOf(std::string_view symbol) {
+  while (!symbol.empty() && symbol.back() == ' ') symbol.remove_suffix(1);
+  return std::string(symbol) + ".LOG";
 }
 
 void Encode(const StockRecord& r, uint8_t* out) {

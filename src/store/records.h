@@ -164,6 +164,9 @@ struct StockRecord {
   std::string LogFileName() const;
 };
 
+// The log file name of a symbol as the record holds it (LogFileName).
+std::string LogFileNameOf(std::string_view symbol);
+
 struct LogRecord {
   static constexpr size_t kSize = 128;
 

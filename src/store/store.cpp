@@ -142,9 +142,6 @@ DataFileCheck CheckDataFiles(StoreState& s) {
   if (s.stock_count < 1) return check;
   std::vector<uint8_t> all(size_t(s.stock_count) * StockRecord::kSize);
   DataRead(s.action, s.stock_file, StockRecord::kSize, 0, all.data(), all.size());
-  auto record = [&](int32_t n, StockRecord& r) {
-    Decode(all.data() + size_t(n - 1) * StockRecord::kSize, r);
-  };
   StockRecord r;
   // Outside an action, one look at each log file's name, links not
   // followed (a pipe is never opened), the looks made together.
@@ -156,14 +153,12 @@ DataFileCheck CheckDataFiles(StoreState& s) {
                                   StockRecord::kSymbolOffset,
                               decltype(StockRecord::symbol)::width());
       if (!SymbolNamesAFile(symbol)) return false;
-      while (symbol.back() == ' ') symbol.remove_suffix(1);
-      name.assign(symbol);
-      name += ".LOG";
+      name = LogFileNameOf(symbol);
       return true;
     });
   }
   for (int32_t n = 1; n <= s.stock_count; ++n) {
-    record(n, r);
+    Decode(all.data() + size_t(n - 1) * StockRecord::kSize, r);
     auto company = [&r] { return std::string(r.company_name.Trimmed()); };
     if (!SymbolNamesAFile(r.symbol.View())) {
       check.unusable_logs.push_back("\"" + host::VisibleText(company()) + "\": its symbol \"" +
