@@ -4,9 +4,14 @@
 #include "host/directory.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -104,15 +109,114 @@ bool CurrentParts(char drive, const std::string& root, std::vector<std::string>&
   return true;
 }
 
+// Every name of the directory open as fd, in the order the directory gives
+// them; false when it cannot be read to its end.
+bool ReadNames(int fd, std::vector<std::string>& names) {
+  names.clear();
+  const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (own < 0) return false;
+  DIR* d = ::fdopendir(own);
+  if (d == nullptr) {
+    ::close(own);
+    return false;
+  }
+  errno = 0;
+  while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+  const bool complete = errno == 0;
+  ::closedir(d);
+  return complete;
+}
+
+// The names of the data directory, read on a helper thread at the start and
+// trusted for as long as the kernel has sent no notice (SIGIO, kept blocked
+// and only looked at) of a name made, removed or renamed in it. The search
+// for a name that differs only in case then needs no read of a directory of
+// thousands of log files.
+struct NameWatch {
+  int fd = -1;  // the watched directory; its notices end when it is closed
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool reading = false;  // the helper has not been joined yet
+  pthread_t reader{};
+  bool complete = false;  // names holds the whole directory
+  std::vector<std::string> names;
+  bool unblock_at_end = false;
+};
+NameWatch g_watch;
+
+void* ReadWatchedNames(void*) {
+  g_watch.complete = ReadNames(g_watch.fd, g_watch.names);
+  return nullptr;
+}
+
+sigset_t NoticeSignal() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGIO);
+  return set;
+}
+
+// Takes back a notice sent since the last look; true when there was one.
+bool TakeNotice() {
+  const sigset_t set = NoticeSignal();
+  const timespec now{0, 0};
+  bool any = false;
+  while (::sigtimedwait(&set, nullptr, &now) == SIGIO) any = true;
+  return any;
+}
+
+// File systems whose changes all pass through this kernel, so that its
+// notices miss none: not a network or shared one.
+bool LocalFileSystem(long type) {
+  switch (static_cast<unsigned long>(type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The first entry of dir that differs from name only in case, from the
+// watched names when dir is the watched directory and no notice came since
+// they were read (the names are read again here when one did). False when
+// the watch cannot answer.
+bool WatchedMatch(const std::string& dir, const std::string& name, std::string& found) {
+  if (g_watch.fd < 0) return false;
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || st.st_dev != g_watch.device || st.st_ino != g_watch.inode)
+    return false;
+  // The first read, done by the helper (or here, when it could not start).
+  if (g_watch.reading) {
+    pthread_join(g_watch.reader, nullptr);
+    g_watch.reading = false;
+  }
+  // A notice is taken before the names are read again: one sent during the
+  // read is there for the next search.
+  if (TakeNotice() || !g_watch.complete) g_watch.complete = ReadNames(g_watch.fd, g_watch.names);
+  if (!g_watch.complete) return false;
+  found = name;
+  for (const std::string& entry : g_watch.names) {
+    if (SameIgnoringCase(entry, name)) {
+      found = entry;
+      break;
+    }
+  }
+  return true;
+}
+
 // The entry of dir called name: the exact name when it exists, else the
 // first entry that differs only in case, else name as written.
 std::string MatchEntry(const std::string& dir, const std::string& name) {
   const std::string exact = Join(dir, {name});
   struct stat st;
   if (::lstat(exact.c_str(), &st) == 0) return name;
+  std::string found = name;
+  if (WatchedMatch(dir, name, found)) return found;
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return name;
-  std::string found = name;
   while (const dirent* e = ::readdir(d)) {
     if (SameIgnoringCase(e->d_name, name)) {
       found = e->d_name;
@@ -184,6 +288,62 @@ std::string Fields(std::string_view s, bool pattern) {
 }
 
 }  // namespace
+
+bool WatchCurrentDirectoryNames() {
+  if (g_watch.fd >= 0) return true;
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // A directory of a few hundred names is read in a few microseconds: not
+  // worth a thread and a watch.
+  constexpr off_t kWorthWatching = 16 * 1024;
+  struct statfs fs;
+  struct stat st;
+  if (::fstatfs(fd, &fs) != 0 || !LocalFileSystem(long(fs.f_type)) || ::fstat(fd, &st) != 0 ||
+      st.st_size < kWorthWatching) {
+    ::close(fd);
+    return false;
+  }
+  // The notice stays pending for the searches to look at: blocked on this
+  // thread before the watch begins (every helper blocks every signal).
+  const sigset_t notice = NoticeSignal();
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &notice, &before);
+  const bool was_blocked = sigismember(&before, SIGIO) == 1;
+  TakeNotice();
+  if (::fcntl(fd, F_NOTIFY, DN_CREATE | DN_DELETE | DN_RENAME | DN_MULTISHOT) != 0) {
+    ::close(fd);
+    if (!was_blocked) pthread_sigmask(SIG_UNBLOCK, &notice, nullptr);
+    return false;
+  }
+  g_watch.fd = fd;
+  g_watch.device = st.st_dev;
+  g_watch.inode = st.st_ino;
+  g_watch.unblock_at_end = !was_blocked;
+  g_watch.complete = false;
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &old);
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, size_t(PTHREAD_STACK_MIN) + 64 * 1024);
+  // Without a helper the names are read at the first search.
+  g_watch.reading = pthread_create(&g_watch.reader, &attr, ReadWatchedNames, nullptr) == 0;
+  pthread_attr_destroy(&attr);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return true;
+}
+
+void StopWatchingDirectoryNames() {
+  if (g_watch.fd < 0) return;
+  if (g_watch.reading) pthread_join(g_watch.reader, nullptr);
+  ::close(g_watch.fd);
+  TakeNotice();
+  if (g_watch.unblock_at_end) {
+    const sigset_t notice = NoticeSignal();
+    pthread_sigmask(SIG_UNBLOCK, &notice, nullptr);
+  }
+  g_watch = NameWatch{};
+}
 
 bool DriveAvailable(char drive) {
   std::string root;

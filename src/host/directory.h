@@ -29,6 +29,17 @@ bool SetCurrentDirectory(const std::string& dir);
 // searched. Nothing is changed to find out.
 bool DirectoryExists(const std::string& dir);
 
+// Keeps the names of the current directory (the data directory) for the
+// search by case of HostPath and PathExists: read once on a helper thread,
+// read again only after the kernel has told of a name made, removed or
+// renamed there (SIGIO is blocked on the calling thread for its notices;
+// every helper blocks every signal). False, and every search reads the
+// directory, where that is not worth it (a directory of a few hundred
+// names) or cannot be done (a network file system, no notices). Stop ends
+// the watch.
+bool WatchCurrentDirectoryNames();
+void StopWatchingDirectoryNames();
+
 // The file system path of a program path: [drive:][\]dir\...\name, "/" taken
 // like "\". Existing entries are found whatever their case; the rest of the
 // path is kept as written. False when the drive is not available.

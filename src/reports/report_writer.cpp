@@ -21,6 +21,9 @@ ReportWriter::ReportWriter(Program& p) : p_(p), ch_(p.report.channel) {
     if (!ConnectReportChannel(p_.report, error)) Fail(error);
   }
   flush_size_ = ch_.state == ChannelState::kReportFile ? kFileFlushSize : kPrinterFlushSize;
+  // Room for what waits up to a flush, taken once: grown step by step, the
+  // text would be copied twice over and fault in twice the memory.
+  if (outermost) ch_.pending.reserve(flush_size_ + flush_size_ / 16);
 }
 
 ReportWriter::ReportWriter(Program& p, ReportChannel& section, SectionOnly)

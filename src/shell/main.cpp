@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "host/directory.h"
 #include "host/fatal.h"
 #include "host/files.h"
 #include "host/script.h"
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
     return Fail(1, error);
   }
 
+  // The search for a first report file named in another case reads the
+  // names kept here instead of a directory of thousands of log files.
+  if (!host::FileExists(reports::kDefaultReportFile)) host::WatchCurrentDirectoryNames();
   host::AtShutdown(CloseDataFiles);
   if (!script || !*script) {
     if (!host::StartTerminal(p.con.host, error)) return Fail(2, error);

@@ -3,6 +3,8 @@
 #include "host/directory.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -151,6 +153,42 @@ TEST_F(DirectoryTest, PathsFindEntriesWhateverTheirCase) {
   EXPECT_FALSE(DirectoryExists("DATA\\R.RPT"));
   EXPECT_FALSE(PathExists("DATA\\NOPE"));
   EXPECT_FALSE(HostPath("Q:\\X", path));
+}
+
+// A large directory's names kept under the kernel's notices: every search
+// answers as a read of the directory would, after each kind of change, made
+// by this process or by another.
+TEST_F(DirectoryTest, WatchedNamesAnswerAsTheDirectoryAfterEveryChange) {
+  for (int i = 0; i < 1500; ++i) Touch(root_ / ("S" + std::to_string(i) + ".LOG"));
+  if (!WatchCurrentDirectoryNames()) GTEST_SKIP() << "this directory cannot be watched";
+  auto found = [] {
+    std::string path;
+    EXPECT_TRUE(HostPath("REPORT.RPT", path));
+    return fs::path(path).filename().string();
+  };
+  EXPECT_EQ(found(), "REPORT.RPT");  // none: the name as written
+  Touch(root_ / "report.rpt");
+  EXPECT_EQ(found(), "report.rpt");
+  EXPECT_EQ(found(), "report.rpt");
+  fs::rename(root_ / "report.rpt", root_ / "Report.Rpt");
+  EXPECT_EQ(found(), "Report.Rpt");
+  const pid_t child = fork();
+  if (child == 0) _exit(::rename("Report.Rpt", "rePort.rpt") == 0 ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(found(), "rePort.rpt");
+  fs::remove(root_ / "rePort.rpt");
+  EXPECT_EQ(found(), "REPORT.RPT");
+  EXPECT_TRUE(PathExists("s7.log"));
+  Touch(root_ / "Data");
+  EXPECT_TRUE(PathExists("DATA"));
+  StopWatchingDirectoryNames();
+  // A directory of a few names is not worth watching.
+  fs::create_directories(root_ / "small");
+  fs::current_path(root_ / "small");
+  EXPECT_FALSE(WatchCurrentDirectoryNames());
+  fs::current_path(root_);
 }
 
 // Drive C: has the process's directory; a mapped drive keeps its own, and
