@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
   if (const std::string bad_today = host::TodaySettingError(); !bad_today.empty()) {
     return Fail(2, bad_today);
   }
+  // The search for a first report file named in another case reads the
+  // names kept here instead of a directory of thousands of log files; they
+  // are read on a helper from the start, to be there by the first report.
+  if (!host::FileExists(reports::kDefaultReportFile)) host::WatchCurrentDirectoryNames();
   host::InstallSignalHandlers();
   auto program = std::make_unique<Program>();
   Program& p = *program;
@@ -96,9 +100,6 @@ int main(int argc, char** argv) {
     return Fail(1, error);
   }
 
-  // The search for a first report file named in another case reads the
-  // names kept here instead of a directory of thousands of log files.
-  if (!host::FileExists(reports::kDefaultReportFile)) host::WatchCurrentDirectoryNames();
   host::AtShutdown(CloseDataFiles);
   if (!script || !*script) {
     if (!host::StartTerminal(p.con.host, error)) return Fail(2, error);
