@@ -160,6 +160,18 @@ void SortByValue(std::vector<ValueEntry>& table) {
       return;
     }
   }
+  // No two values equal: the passes end in the one order there is, the
+  // largest first, so a plain sort gives it.
+  std::vector<ValueEntry> sorted(table);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const ValueEntry& a, const ValueEntry& b) { return a.value > b.value; });
+  if (std::adjacent_find(sorted.begin(), sorted.end(),
+                         [](const ValueEntry& a, const ValueEntry& b) {
+                           return a.value == b.value;
+                         }) == sorted.end()) {
+    table.swap(sorted);
+    return;
+  }
   const size_t count = table.size();
   ChainWork w;
   size_t gap = count;

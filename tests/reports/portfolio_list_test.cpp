@@ -153,6 +153,11 @@ TEST(SortByValue, SameOrderAsTheProcedureOnRandomTables) {
       }
       ASSERT_TRUE(SameAsProcedure(v)) << "size " << size << ", " << distinct << " values";
     }
+    // No two values equal.
+    std::vector<double> v(static_cast<size_t>(size));
+    for (size_t i = 0; i < v.size(); ++i) v[i] = double(i) * 0.5 - 3.0;
+    std::shuffle(v.begin(), v.end(), rng);
+    ASSERT_TRUE(SameAsProcedure(v)) << "size " << size << ", every value different";
   }
 }
 
