@@ -18,6 +18,7 @@
 #include <map>
 
 #include "host/cp437.h"
+#include "host/parallel.h"
 
 namespace host {
 namespace {
@@ -326,6 +327,7 @@ bool WatchCurrentDirectoryNames() {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, size_t(PTHREAD_STACK_MIN) + 64 * 1024);
+  StartElsewhere(attr);
   // Without a helper the names are read at the first search.
   g_watch.reading = pthread_create(&g_watch.reader, &attr, ReadWatchedNames, nullptr) == 0;
   pthread_attr_destroy(&attr);

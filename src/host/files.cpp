@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/parallel.h"
 #include "host/signals.h"
 
 namespace host {
@@ -275,6 +276,7 @@ std::vector<NameInfo> LookAtNames(size_t count,
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, size_t(PTHREAD_STACK_MIN) + 64 * 1024);
+  StartElsewhere(attr);
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &old);

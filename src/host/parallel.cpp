@@ -19,4 +19,19 @@ void LimitHelpers(size_t most) {
   g_most_helpers = most;
 }
 
+bool ElsewhereThanHere(cpu_set_t& set) {
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return false;
+  const int here = ::sched_getcpu();
+  if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &set) || CPU_COUNT(&set) < 2)
+    return false;
+  CPU_CLR(here, &set);
+  return true;
+}
+
+void StartElsewhere(pthread_attr_t& attr) {
+  cpu_set_t set;
+  if (ElsewhereThanHere(set)) pthread_attr_setaffinity_np(&attr, sizeof set, &set);
+}
+
 }  // namespace host

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -29,6 +30,15 @@ size_t HelperCount(size_t items, size_t items_per_helper, size_t most);
 // At most `most` helpers from here on (0: every piece of work is done on the
 // calling thread, the way a test compares the two).
 void LimitHelpers(size_t most);
+
+// The processors the calling thread may run on, less the one it runs on now,
+// for a helper about to be started: a new thread is otherwise often queued
+// behind its creator and runs only once the scheduler moves it (up to a
+// millisecond on this kind of machine). False, and no change, when there is
+// no other.
+bool ElsewhereThanHere(cpu_set_t& set);
+// Starts the thread of attr on one of them.
+void StartElsewhere(pthread_attr_t& attr);
 
 // Makes item i (0 .. n - 1) into a slot with make(i, slot) on the helpers
 // and hands the slot to take(i, slot) on the calling thread, in the order of
@@ -101,8 +111,16 @@ void MakeAheadInOrder(size_t n, size_t helpers, size_t ahead, uint64_t budget, P
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &old);
+  cpu_set_t elsewhere;
+  const bool move = ElsewhereThanHere(elsewhere);
   try {
-    for (size_t k = 0; k < helpers; ++k) started.threads.emplace_back(help);
+    for (size_t k = 0; k < helpers; ++k) {
+      started.threads.emplace_back(help);
+      if (move) {
+        pthread_setaffinity_np(started.threads.back().native_handle(), sizeof elsewhere,
+                               &elsewhere);
+      }
+    }
   } catch (...) {
     // No more threads to be had: the ones started do the work.
   }
