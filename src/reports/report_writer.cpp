@@ -20,14 +20,19 @@ ReportWriter::ReportWriter(Program& p) : p_(p), ch_(p.report.channel) {
     std::string error;
     if (!ConnectReportChannel(p_.report, error)) Fail(error);
   }
-  flush_size_ = ch_.state == ChannelState::kReportFile ? kFileFlushSize : kPrinterFlushSize;
-  // Room for what waits up to a flush, taken once: grown step by step, the
-  // text would be copied twice over and fault in twice the memory.
-  if (outermost) ch_.pending.reserve(flush_size_ + flush_size_ / 16);
+  if (outermost) {
+    ch_.flush_at = ch_.state == ChannelState::kReportFile ? kFirstFileFlushSize : kPrinterFlushSize;
+    ch_.handed = 0;
+    // Room for what waits up to a flush, taken once: grown step by step, the
+    // text would be copied twice over and fill twice the memory.
+    ch_.pending.reserve(ch_.flush_at + ch_.flush_at / 16);
+  }
 }
 
 ReportWriter::ReportWriter(Program& p, ReportChannel& section, SectionOnly)
-    : p_(p), ch_(section), flush_size_(~size_t(0)), section_(true) {}
+    : p_(p), ch_(section), section_(true) {
+  ch_.flush_at = ~size_t(0);
+}
 
 ReportWriter::~ReportWriter() {
   Finish();
@@ -118,9 +123,15 @@ void ReportWriter::Raw(std::string_view bytes) {
 }
 
 void ReportWriter::FlushIfLarge() {
-  if (ch_.pending.size() < flush_size_) return;
+  if (ch_.pending.size() < ch_.flush_at) return;
+  ch_.handed += ch_.pending.size();
   std::string error;
   if (!FlushReportChannel(p_.report, error)) Fail(error);
+  if (ch_.state == ChannelState::kReportFile && ch_.flush_at < kFileFlushSize &&
+      ch_.handed >= kFirstFileFlushesUpTo) {
+    ch_.flush_at = kFileFlushSize;
+    ch_.pending.reserve(ch_.flush_at + ch_.flush_at / 16);
+  }
 }
 
 ReportWriter& ReportWriter::Number(const console::Picture& picture, double x) {

@@ -36,10 +36,14 @@ namespace reports {
 class ReportWriter {
  public:
   // The waiting output is handed on when it reaches this size: a report
-  // file takes it a megabyte a write (each write of a file also updates its
-  // times, which the file system journals, so the writes are made few); a
-  // printer, which may take its time, 64 KB a write, so that ESCAPE is
-  // looked at between them.
+  // file takes its first megabytes 128 KB a write, so that a short report
+  // reuses a few pages of memory (memory the program has not touched yet
+  // costs more to fill than the writes), then a megabyte a write (each write
+  // of a file also updates its times, which the file system journals, so
+  // the writes of a long report are made few); a printer, which may take its
+  // time, 64 KB a write, so that ESCAPE is looked at between them.
+  static constexpr size_t kFirstFileFlushSize = 128 * 1024;
+  static constexpr uint64_t kFirstFileFlushesUpTo = 4 * 1024 * 1024;
   static constexpr size_t kFileFlushSize = 1024 * 1024;
   static constexpr size_t kPrinterFlushSize = 64 * 1024;
 
@@ -154,7 +158,7 @@ class ReportWriter {
   }
   bool Fits(size_t n) const {
     return !ch_.failed && size_t(ch_.position) + n <= size_t(kReportLineWidth) + 1 &&
-           ch_.pending.size() + n < flush_size_;
+           ch_.pending.size() + n < ch_.flush_at;
   }
   void EmitLong(std::string_view text);
   // The number as AppendPicture writes it, or as AppendFitted when a room
@@ -168,7 +172,6 @@ class ReportWriter {
 
   Program& p_;
   ReportChannel& ch_;
-  size_t flush_size_ = kPrinterFlushSize;
   bool finished_ = false;
   bool section_ = false;
 };

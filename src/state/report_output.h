@@ -21,13 +21,15 @@ inline constexpr const char* kDefaultReportFile = "REPORT.RPT";
 
 struct ReportChannel {
   ChannelState state = ChannelState::kNone;
-  host::File file;        // the report file, written at its end
-  std::string file_spec;  // the file specification it was last opened from
-  host::Printer printer;  // LPT1: connected when chosen, else at the next report
-  int position = 1;       // print position: the column the next character goes to
-  std::string pending;    // written by the report, not yet in the file or printer
-  int writers = 0;        // report writers at work on the channel
-  bool failed = false;    // a write failed in the report being written
+  host::File file;               // the report file, written at its end
+  std::string file_spec;         // the file specification it was last opened from
+  host::Printer printer;         // LPT1: connected when chosen, else at the next report
+  int position = 1;              // print position: the column the next character goes to
+  std::string pending;           // written by the report, not yet in the file or printer
+  int writers = 0;               // report writers at work on the channel
+  size_t flush_at = ~size_t(0);  // the size at which pending is handed on
+  uint64_t handed = 0;           // bytes handed on since the outermost writer began
+  bool failed = false;           // a write failed in the report being written
 };
 
 struct ReportOutput {
