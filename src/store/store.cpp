@@ -222,10 +222,16 @@ void ReadStocks(StoreState& s, int32_t first, int32_t count, StockRecord* out) {
   if (!IsOpen(s.stock_file) || first < 1 || count < 1)
     host::Fatal("no records " + std::to_string(first) + " to " +
                 std::to_string(int64_t(first) + count - 1) + " in " + s.stock_file.name);
-  std::vector<uint8_t> bytes(size_t(count) * StockRecord::kSize);
-  DataRead(s.action, s.stock_file, StockRecord::kSize, uint64_t(first - 1) * StockRecord::kSize,
-           bytes.data(), bytes.size());
-  for (int32_t k = 0; k < count; ++k) Decode(bytes.data() + size_t(k) * StockRecord::kSize, out[k]);
+  uint8_t bytes[size_t(kStockBlockRecords) * StockRecord::kSize];
+  for (int32_t done = 0; done < count;) {
+    const int32_t take = std::min(count - done, kStockBlockRecords);
+    DataRead(s.action, s.stock_file, StockRecord::kSize,
+             uint64_t(first - 1 + done) * StockRecord::kSize, bytes,
+             size_t(take) * StockRecord::kSize);
+    for (int32_t k = 0; k < take; ++k)
+      Decode(bytes + size_t(k) * StockRecord::kSize, out[done + k]);
+    done += take;
+  }
 }
 
 void WriteStock(StoreState& s, int32_t n, const StockRecord& r) {

@@ -43,10 +43,12 @@ void CheckpointAction(StoreState& s);
 // counts 0 records.
 void OpenStockFile(StoreState& s);
 void ReadStock(StoreState& s, int32_t n, StockRecord& r);
-// Stock records read in one call by ReadStocks' callers.
-inline constexpr int32_t kStockBlockRecords = 1024;
+// Stock records read in one call: 16 KB, a few pages used again and again
+// (memory not yet touched costs more to fill than the reads of a small
+// block).
+inline constexpr int32_t kStockBlockRecords = 120;
 // Records first .. first + count - 1 (1 <= first, count >= 1) into out[0 ..
-// count - 1], what ReadStock gives for each, in one read.
+// count - 1], what ReadStock gives for each, kStockBlockRecords a read.
 void ReadStocks(StoreState& s, int32_t first, int32_t count, StockRecord* out);
 // Stock records read kStockBlockRecords a call, for a pass over the
 // securities in order that may stop early: At(s, n) for n rising from 1 (a
