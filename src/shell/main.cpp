@@ -1,6 +1,8 @@
 // TAVREL's entry point: chooses where the keys come from (the terminal or a
 // keystroke script), keeps a second TAVREL out of the directory, and runs
 // start-up, the main loop and the exit sequence.
+#include <malloc.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,12 @@ int Fail(int status, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Memory a run has not touched yet costs more to fill (about 2 µs a page
+  // here) than most of a short report: blocks under a megabyte come from the
+  // heap and what is freed stays there for the next ones, instead of each
+  // large block being mapped afresh and given back.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   // Options and commands run without a terminal and end here.
   if (int status = 0; shell::RunCommandLine(argc, argv, stdout, stderr, status)) {
     if (std::fflush(stdout) != 0 && status == shell::kCommandDone) {
