@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +40,17 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
+bool ReadScript(const char* path, std::string& text) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  char block[8192];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
+  const bool read = std::ferror(f) == 0;
+  std::fclose(f);
+  return read;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,9 +82,12 @@ int main(int argc, char** argv) {
 
   const char* script = std::getenv("TAVREL_KEYS");
   if (script && *script) {
-    std::ifstream in(script, std::ios::binary);
-    if (!in) return Fail(2, std::string("cannot read the keystroke script ") + script);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read with the C library: a file stream sets up its locale first, a
+    // tenth of a millisecond of a short run.
+    std::string text;
+    if (!ReadScript(script, text)) {
+      return Fail(2, std::string("cannot read the keystroke script ") + script);
+    }
     std::vector<host::Key> keys;
     std::string error;
     if (!host::ParseKeyScript(text, keys, error)) {
