@@ -40,6 +40,8 @@ enum Item { kSummary = 1, kListing = 2, kByCompany = 3, kByCategory = 4, kExpect
 
 // Whether the encoded log is a cash dividend in the range: its type and
 // date bytes are looked at before anything is decoded.
+constexpr size_t kRoomForLogsUpTo = size_t(1) << 22;
+
 bool DividendInRange(const ReportSelection& sel, const uint8_t* bytes) {
   return store::LogTypeOf(bytes) == store::kCashDividend &&
          InDateRange(sel, store::LogDateOf(bytes));
@@ -50,14 +52,21 @@ void SelectSecurity(store::StoreState& st, int32_t n) {
   store::SelectStock(st, n);
   store::OpenLogFile(st);
 }
+// The same in a pass over the securities in order, the records read in
+// blocks (the pass writes no stock record).
+void SelectSecurity(store::StoreState& st, int32_t n, store::StockBlocks& blocks) {
+  store::SelectStock(st, n, blocks);
+  store::OpenLogFile(st);
+}
 
 // Calls each(s, j, log) for every cash dividend j in the range of every
 // security s, in stock-file order and within a security in file order.
 template <class Each>
 void ScanDividends(Program& p, Each&& each) {
   store::StoreState& st = p.store;
+  store::StockBlocks blocks;
   for (int32_t s = 1; s <= st.stock_count; ++s) {
-    SelectSecurity(st, s);
+    SelectSecurity(st, s, blocks);
     const int32_t logs = store::LogsToRead(st);
     store::LogBlockReader reader;
     store::StartLogBlocks(reader, st);
@@ -159,8 +168,20 @@ void PrintDividendListing(Program& p, DividendOrder order) {
   std::vector<store::Text<25>> names(size_t(st.stock_count) + 1);
   std::vector<ReportEntry>& entries = p.selection.entries;
   entries.clear();
+  // Room for every log the stock file counts costs nothing until it is used
+  // (pages are taken as they are written), and spares the lists' copies as
+  // they grow; a count past any real portfolio is left to grow.
+  size_t bound = 0;
+  store::ForEachStock(st, [&](int32_t, const store::StockRecord& r) {
+    bound += size_t(std::max<int16_t>(r.number_of_logs, 0));
+  });
+  if (bound <= kRoomForLogsUpTo) {
+    dividends.reserve(bound);
+    entries.reserve(bound);
+  }
+  store::StockBlocks blocks;
   for (int32_t s = 1; s <= st.stock_count; ++s) {
-    SelectSecurity(st, s);
+    SelectSecurity(st, s, blocks);
     names[size_t(s)] = st.current_stock_record.company_name;
     const int32_t logs = store::LogsToRead(st);
     store::LogBlockReader reader;
@@ -315,9 +336,10 @@ void PrintTotalsByCompany(Program& p) {
     w.EndLine();
   });
   pages.Begin(p.report.report_title);
+  store::StockBlocks blocks;
   for (int32_t s = 1; s <= st.stock_count; ++s) {
     if (counts[size_t(s)] == 0) continue;
-    SelectSecurity(st, s);
+    SelectSecurity(st, s, blocks);
     w.Text(12, st.current_stock_record.company_name.View());
     w.Number(49, kAmount, totals[size_t(s)]).EndLine();
     pages.Count();
