@@ -14,7 +14,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 elif [ "${1:-}" = "--threads" ]; then
   build="$root/build-threads"
   opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_THREAD_SANITIZE=ON -DTAVREL_BENCH=OFF)
-  only=(-R 'SectionsApart|MadeApart|ManyLogFiles|MoreThan|PrintLoops|MakeAhead|WatchedNames')
+  only=(-R 'SectionsApart|MadeApart|ManyLogFiles|MoreThan|PrintLoops|MakeAhead|WatchedNames|LookedForApart')
 fi
 TAVREL_NEED_TMUX=1 "$root/scripts/setup.sh" "$build" "${opts[@]}"
 cd "$build"

@@ -5,6 +5,9 @@
 // needs no file operation per line.
 #include "reports/dividend_reports.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -16,6 +19,8 @@
 #include "console/screen.h"
 #include "console/window.h"
 #include "dialogs/date_range.h"
+#include "host/files.h"
+#include "host/parallel.h"
 #include "program.h"
 #include "reports/expected_dividends.h"
 #include "reports/left_out.h"
@@ -151,6 +156,160 @@ constexpr PageLayout kDividendPages = {
     .page_break = PageBreak::kPitchEjectPage,
 };
 
+// A dividend found apart: its log's number, date and amount.
+struct Found {
+  int32_t log = 0;
+  store::PackedDate date;
+  double amount = 0;
+};
+
+// The part of the portfolio one thread looks through, securities first to
+// end - 1 (from 0), and what it found there.
+struct FoundPart {
+  size_t first = 0, end = 0;
+  std::vector<Found> found;
+  std::vector<uint32_t> found_end;  // per security: the end of its dividends in found
+  std::vector<char> made;           // per security: read apart
+  std::vector<int32_t> last_at;     // per security: its last dividend in lasts, or -1
+  std::vector<store::LogRecord> lasts;
+  std::vector<uint8_t> bytes;  // the log file being looked through
+};
+
+struct FindWork {
+  const std::vector<store::StockRecord>* records = nullptr;
+  const ReportSelection* range = nullptr;
+  bool read_only = false;
+  FoundPart* part = nullptr;
+};
+
+void FindDividends(const FindWork& w) {
+  FoundPart& part = *w.part;
+  store::LogRecord log;
+  for (size_t i = part.first; i < part.end; ++i) {
+    const store::StockRecord& r = (*w.records)[i];
+    const size_t begin = part.found.size();
+    bool made = false, any = false;
+    if (store::SymbolNamesAFile(r.symbol.View())) {
+      try {
+        const int32_t wanted = std::max<int32_t>(r.number_of_logs, 0);
+        uint64_t length = 0;
+        if (host::ReadDataFileStart(r.LogFileName(), w.read_only,
+                                    size_t(wanted) * store::LogRecord::kSize, length, part.bytes)) {
+          const int32_t logs =
+              int32_t(std::min<uint64_t>(uint64_t(wanted), length / store::LogRecord::kSize));
+          for (int32_t j = 1; j <= logs; ++j) {
+            const uint8_t* bytes = part.bytes.data() + size_t(j - 1) * store::LogRecord::kSize;
+            if (!DividendInRange(*w.range, bytes)) continue;
+            store::Decode(bytes, log);
+            any = true;  // read, as the ordinary loop reads it
+            if (log.type != store::kCashDividend || !InDateRange(*w.range, log.date)) continue;
+            part.found.push_back({j, log.date, log.profit_or_dividend});
+          }
+          made = true;
+        }
+      } catch (...) {  // no room: the ordinary way, which needs less
+        part.found.resize(begin);
+        made = any = false;
+      }
+    }
+    part.made.push_back(made ? 1 : 0);
+    part.found_end.push_back(uint32_t(part.found.size()));
+    part.last_at.push_back(made && any ? int32_t(part.lasts.size()) : -1);
+    if (made && any) part.lasts.push_back(log);
+  }
+  std::vector<uint8_t>().swap(part.bytes);
+}
+
+void* FindDividendsHelper(void* arg) {
+  FindDividends(*static_cast<const FindWork*>(arg));
+  return nullptr;
+}
+
+// The dividends of every security in the range, looked for on a few threads
+// at once, each reading whole log files of its part of a long portfolio, for
+// a report outside an action: found(s, record, dividend) for each one in the
+// order of the ordinary loop, and here(s) on the program's thread, in its
+// turn, for a security whose log file is not there to be read as it stands
+// (missing, not an ordinary file, a failed read, no room), which the store
+// then opens (or makes) as always; here returns true when it read a log.
+// The helpers only read. Afterwards the store is as the ordinary loop
+// leaves it: the last security current with its log file open, the last
+// log read the current log record. False, and nothing done, when the work
+// is not worth helpers.
+template <class Here, class FoundIt>
+bool CollectDividendsApart(Program& p, Here here, FoundIt found) {
+  store::StoreState& st = p.store;
+  constexpr size_t kSecuritiesPerHelper = 64, kMostHelpers = 7;
+  if (store::ActionOpen(st) || host::FileLayerWatched()) return false;
+  const size_t count = size_t(std::max(st.stock_count, 0));
+  const size_t helpers = host::HelperCount(count, kSecuritiesPerHelper, kMostHelpers);
+  if (helpers == 0) return false;
+  std::vector<store::StockRecord> records(count);
+  store::ReadStocks(st, 1, int32_t(count), records.data());
+
+  // Parts of about equal numbers of logs.
+  auto weight = [&](size_t i) {
+    return uint64_t(std::max<int16_t>(records[i].number_of_logs, 0)) + 16;
+  };
+  uint64_t total = 0;
+  for (size_t i = 0; i < count; ++i) total += weight(i);
+  std::vector<FoundPart> parts(helpers + 1);
+  size_t k = 0;
+  uint64_t sum = 0;
+  for (size_t i = 0; i < count; ++i) {
+    sum += weight(i);
+    if (k + 1 < parts.size() && sum * parts.size() >= total * (k + 1)) {
+      parts[k].end = i + 1;
+      parts[++k].first = i + 1;
+    }
+  }
+  parts[k].end = count;
+  for (size_t j = k + 1; j < parts.size(); ++j) parts[j].first = parts[j].end = count;
+
+  std::vector<FindWork> work(parts.size());
+  for (size_t j = 0; j < parts.size(); ++j)
+    work[j] = FindWork{&records, &p.selection, st.read_only, &parts[j]};
+  std::vector<pthread_t> started;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  host::StartElsewhere(attr);
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &old);
+  for (size_t j = 1; j < parts.size(); ++j) {
+    pthread_t helper;
+    if (pthread_create(&helper, &attr, FindDividendsHelper, &work[j]) == 0) {
+      started.push_back(helper);
+    } else {
+      FindDividends(work[j]);  // no more threads to be had
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  pthread_attr_destroy(&attr);
+  FindDividends(work[0]);
+  for (pthread_t helper : started) pthread_join(helper, nullptr);
+
+  bool last_made = false;                       // the last security was read apart
+  const store::LogRecord* last_read = nullptr;  // the last log read apart, if read last
+  for (const FoundPart& part : parts) {
+    for (size_t i = part.first; i < part.end; ++i) {
+      const int32_t s = int32_t(i) + 1;
+      const size_t at = i - part.first;
+      last_made = part.made[at] != 0;
+      if (!last_made) {
+        if (here(s)) last_read = nullptr;
+        continue;
+      }
+      const size_t begin = at == 0 ? 0 : part.found_end[at - 1];
+      for (size_t f = begin; f < part.found_end[at]; ++f) found(s, records[i], part.found[f]);
+      if (part.last_at[at] >= 0) last_read = &part.lasts[size_t(part.last_at[at])];
+    }
+  }
+  if (last_made) SelectSecurity(st, st.stock_count);
+  if (last_read != nullptr) st.current_log_record = *last_read;
+  return true;
+}
+
 // Item 2: every dividend in the range, in date or company order.
 void PrintDividendListing(Program& p, DividendOrder order) {
   Console& c = p.con;
@@ -180,7 +339,10 @@ void PrintDividendListing(Program& p, DividendOrder order) {
     entries.reserve(bound);
   }
   store::StockBlocks blocks;
-  for (int32_t s = 1; s <= st.stock_count; ++s) {
+  // A security read by the store itself, its log file opened (or made) as
+  // every report opens it; true when it read a log.
+  auto collect_here = [&](int32_t s) {
+    bool read = false;
     SelectSecurity(st, s, blocks);
     names[size_t(s)] = st.current_stock_record.company_name;
     const int32_t logs = store::LogsToRead(st);
@@ -190,11 +352,22 @@ void PrintDividendListing(Program& p, DividendOrder order) {
       const uint8_t* bytes = store::PeekLogBlocked(reader, j);
       if (bytes != nullptr && !DividendInRange(p.selection, bytes)) continue;
       store::ReadLogBlocked(reader, j, st.current_log_record);
+      read = true;
       const store::LogRecord& log = st.current_log_record;
       if (log.type != store::kCashDividend || !InDateRange(p.selection, log.date)) continue;
       dividends.push_back({log.date, int16_t(s), log.profit_or_dividend});
       entries.push_back({s, j, log.date});
     }
+    return read;
+  };
+  const bool apart = CollectDividendsApart(
+      p, collect_here, [&](int32_t s, const store::StockRecord& r, const Found& f) {
+        names[size_t(s)] = r.company_name;
+        dividends.push_back({f.date, int16_t(s), f.amount});
+        entries.push_back({s, f.log, f.date});
+      });
+  if (!apart) {
+    for (int32_t s = 1; s <= st.stock_count; ++s) collect_here(s);
   }
   const bool by_date = order == DividendOrder::kDate;
   // In date order the list stays as collected and the lines go through the

@@ -586,5 +586,102 @@ TEST_F(DividendReportsTest, ALongListingByDateMadeApartIsTheListingMadeHere) {
   }
 }
 
+// A long portfolio's dividends are looked for on helper threads that read
+// whole log files: the same listing, in both orders, as collected here over
+// securities of every odd kind (a count past the file's end, a damaged
+// count, no log file, a symbol that names no file, a file cut inside a
+// record), the same log files made, and the same current records after it,
+// after an ESCAPE among its lines and after a range that lists nothing
+// (where they are what the collecting left), whether the last security is
+// read apart or here.
+TEST_F(DividendReportsTest, DividendsLookedForApartAreTheDividendsCollectedHere) {
+  if (host::HelperCount(200, 64, 7) == 0) GTEST_SKIP() << "one processor: no helpers";
+  namespace fs = std::filesystem;
+  auto portfolio = [&](bool last_missing) {
+    for (const auto& e : fs::directory_iterator(".")) {
+      if (e.path().extension() == ".LOG") fs::remove(e.path());
+    }
+    StartWithNoFiles();
+    const int securities = last_missing ? 201 : 200;
+    for (int k = 0; k < securities; ++k) {
+      const std::string symbol = "S" + std::to_string(k);
+      std::vector<store::LogRecord> logs;
+      for (int i = 0; i < 3 + k % 17; ++i) {
+        const PackedDate d = D(1 + (i + k) % 12, 1 + (i * 5 + k) % 28, 1985 + (i + k) % 30);
+        logs.push_back(i % 4 == 0 ? Log(store::kBuy, d, 1, 2, 2)
+                                  : Dividend(d, 0.25 * ((i * k) % 41) + 1, "OMLST"[i % 5]));
+      }
+      store::StockRecord s = Stock("PAYER " + std::to_string(k), symbol);
+      s.number_of_logs = int16_t(logs.size());
+      const int kind = k == 200 ? 7 : k % 23;
+      if (kind == 3) s.number_of_logs = int16_t(logs.size() + 5);
+      if (kind == 5) s.number_of_logs = -2;
+      if (kind == 11) s.symbol.Set("A.B");
+      AddStock(s);
+      if (kind == 7 || kind == 11) continue;
+      WriteLogs(symbol, logs);
+      if (kind == 13) fs::resize_file(symbol + ".LOG", fs::file_size(symbol + ".LOG") - 50);
+    }
+  };
+  struct Outcome {
+    std::string report;
+    int32_t stock = 0;
+    std::string log_file;
+    int32_t log_count = 0;
+    std::vector<uint8_t> log_record;
+    std::vector<std::string> log_files;
+  };
+  struct Case {
+    bool last_missing, by_date;
+    int escape_at;
+    const char* end;  // of the range
+  };
+  auto run = [&](size_t helpers, const Case& c) {
+    host::LimitHelpers(helpers);
+    portfolio(c.last_missing);
+    p->store.current_log_record = store::LogRecord{};  // as no run leaves it
+    EscapeAtLook("WRITING", c.escape_at);
+    Choose(2, "01/02/1900", c.end);
+    Push({c.by_date ? kKeyEnter : Char('C'), kKeyEnter});
+    DividendReports(*p);
+    EscapeAtLook("WRITING", 0);
+    host::LimitHelpers(~size_t(0));
+    Outcome o;
+    o.report = Report();
+    o.stock = p->store.current_stock_number;
+    o.log_file = p->store.log_file.name;
+    o.log_count = p->store.log_count;
+    o.log_record.resize(store::LogRecord::kSize);
+    store::Encode(p->store.current_log_record, o.log_record.data());
+    for (const auto& e : fs::directory_iterator(".")) {
+      if (e.path().extension() == ".LOG") o.log_files.push_back(e.path().filename().string());
+    }
+    std::sort(o.log_files.begin(), o.log_files.end());
+    fake.keys.clear();
+    return o;
+  };
+  const Case cases[] = {
+      {false, true, 0, "12/31/2050"},  {true, true, 0, "12/31/2050"},
+      {false, false, 0, "12/31/2050"}, {true, false, 0, "12/31/2050"},
+      {false, true, 40, "12/31/2050"}, {true, true, 40, "12/31/2050"},
+      {false, true, 0, "01/03/1900"},  {true, true, 0, "01/03/1900"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.last_missing) + " " + std::to_string(c.by_date) + " " +
+                 std::to_string(c.escape_at) + " " + c.end);
+    const Outcome here = run(0, c);
+    const Outcome apart = run(7, c);
+    EXPECT_TRUE(here.report == apart.report) << here.report.size() << " " << apart.report.size();
+    EXPECT_EQ(here.stock, apart.stock);
+    EXPECT_EQ(here.log_file, apart.log_file);
+    EXPECT_EQ(here.log_count, apart.log_count);
+    EXPECT_EQ(here.log_record, apart.log_record);
+    EXPECT_EQ(here.log_files, apart.log_files);
+    // Every security's file but those of the nine symbols that name none:
+    // the missing ones made.
+    EXPECT_EQ(here.log_files.size(), c.last_missing ? 192u : 191u);
+  }
+}
+
 }  // namespace
 }  // namespace reports
