@@ -184,6 +184,12 @@ struct FindWork {
 
 void FindDividends(const FindWork& w) {
   FoundPart& part = *w.part;
+  // Room for every log the part's records count: pages are taken only as
+  // they are written, and none twice.
+  size_t room = 0;
+  for (size_t i = part.first; i < part.end; ++i)
+    room += size_t(std::max<int16_t>((*w.records)[i].number_of_logs, 0));
+  if (room <= kRoomForLogsUpTo) part.found.reserve(room);
   store::LogRecord log;
   for (size_t i = part.first; i < part.end; ++i) {
     const store::StockRecord& r = (*w.records)[i];
@@ -291,7 +297,7 @@ bool CollectDividendsApart(Program& p, Here here, FoundIt found) {
 
   bool last_made = false;                       // the last security was read apart
   const store::LogRecord* last_read = nullptr;  // the last log read apart, if read last
-  for (const FoundPart& part : parts) {
+  for (FoundPart& part : parts) {
     for (size_t i = part.first; i < part.end; ++i) {
       const int32_t s = int32_t(i) + 1;
       const size_t at = i - part.first;
@@ -304,6 +310,7 @@ bool CollectDividendsApart(Program& p, Here here, FoundIt found) {
       for (size_t f = begin; f < part.found_end[at]; ++f) found(s, records[i], part.found[f]);
       if (part.last_at[at] >= 0) last_read = &part.lasts[size_t(part.last_at[at])];
     }
+    std::vector<Found>().swap(part.found);  // taken over: its room goes back
   }
   if (last_made) SelectSecurity(st, st.stock_count);
   if (last_read != nullptr) st.current_log_record = *last_read;
