@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,56 @@ class DividendReportsTest : public testing_support::ProgramTest {
       out += ch;
     }
     return out;
+  }
+  // What a dividend listing leaves: the report, the current records, the
+  // keys not taken and the log files there are.
+  struct ListingOutcome {
+    std::string report;
+    int32_t stock = 0;
+    std::string log_file;
+    int32_t log_count = 0;
+    std::vector<uint8_t> log_record;
+    size_t keys_left = 0;
+    std::vector<std::string> log_files;
+  };
+  // The listing over the portfolio build() makes, with at most `helpers`
+  // helper threads, in date or company order over the range 01/02/1900 to
+  // end, an ESCAPE at look escape_at of its lines (0: none); the current
+  // log record is cleared first, as no run leaves it.
+  ListingOutcome RunListing(size_t helpers, const std::function<void()>& build, bool by_date,
+                            const std::string& end, int escape_at) {
+    host::LimitHelpers(helpers);
+    build();
+    p->store.current_log_record = store::LogRecord{};
+    EscapeAtLook("WRITING", escape_at);
+    Choose(2, "01/02/1900", end);
+    Push({by_date ? kKeyEnter : Char('C'), kKeyEnter});  // the order; the title as proposed
+    DividendReports(*p);
+    EscapeAtLook("WRITING", 0);
+    host::LimitHelpers(~size_t(0));
+    ListingOutcome o;
+    o.report = Report();
+    o.stock = p->store.current_stock_number;
+    o.log_file = p->store.log_file.name;
+    o.log_count = p->store.log_count;
+    o.log_record.resize(store::LogRecord::kSize);
+    store::Encode(p->store.current_log_record, o.log_record.data());
+    o.keys_left = fake.keys.size();
+    fake.keys.clear();
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+      if (e.path().extension() == ".LOG") o.log_files.push_back(e.path().filename().string());
+    }
+    std::sort(o.log_files.begin(), o.log_files.end());
+    return o;
+  }
+  static void ExpectTheSame(const ListingOutcome& here, const ListingOutcome& apart) {
+    EXPECT_TRUE(here.report == apart.report) << here.report.size() << " " << apart.report.size();
+    EXPECT_EQ(here.stock, apart.stock);
+    EXPECT_EQ(here.log_file, apart.log_file);
+    EXPECT_EQ(here.log_count, apart.log_count);
+    EXPECT_EQ(here.log_record, apart.log_record);
+    EXPECT_EQ(here.keys_left, apart.keys_left);
+    EXPECT_EQ(here.log_files, apart.log_files);
   }
   static std::string Eject() { return std::string(80, '_'); }
   // After the wide totals line, which the report leaves open, the separator
@@ -544,45 +595,18 @@ TEST_F(DividendReportsTest, ALongListingByDateMadeApartIsTheListingMadeHere) {
     }
     files.push_back(logs);
   }
-  struct Outcome {
-    std::string report;
-    int32_t stock = 0;
-    std::string log_file;
-    std::vector<uint8_t> log_record;
-    size_t keys_left = 0;
-  };
-  auto run = [&](size_t helpers, int escape_at) {
-    host::LimitHelpers(helpers);
+  auto build = [&] {
     StartWithNoFiles();
     for (int k = 0; k < 5; ++k)
       AddSecurity("PAYER " + std::to_string(k), "P" + std::to_string(k), files[size_t(k)]);
-    EscapeAtLook("WRITING", escape_at);
-    Choose(2, "01/02/1900", "12/31/2050");
-    Push({kKeyEnter, kKeyEnter});  // date order; the title as proposed
-    DividendReports(*p);
-    EscapeAtLook("WRITING", 0);
-    host::LimitHelpers(~size_t(0));
-    Outcome o;
-    o.report = Report();
-    o.stock = p->store.current_stock_number;
-    o.log_file = p->store.log_file.name;
-    o.log_record.resize(store::LogRecord::kSize);
-    store::Encode(p->store.current_log_record, o.log_record.data());
-    o.keys_left = fake.keys.size();
-    fake.keys.clear();
-    return o;
   };
   for (int escape_at : {0, 5000}) {
     SCOPED_TRACE(escape_at);
-    const Outcome here = run(0, escape_at);
-    const Outcome apart = run(7, escape_at);
+    const ListingOutcome here = RunListing(0, build, true, "12/31/2050", escape_at);
+    const ListingOutcome apart = RunListing(7, build, true, "12/31/2050", escape_at);
     ASSERT_GT(here.report.size(), 200000u);
     EXPECT_EQ(here.report.find("TOTAL") == std::string::npos, escape_at > 0);
-    EXPECT_TRUE(here.report == apart.report) << here.report.size() << " " << apart.report.size();
-    EXPECT_EQ(here.stock, apart.stock);
-    EXPECT_EQ(here.log_file, apart.log_file);
-    EXPECT_EQ(here.log_record, apart.log_record);
-    EXPECT_EQ(here.keys_left, apart.keys_left);
+    ExpectTheSame(here, apart);
   }
 }
 
@@ -623,42 +647,10 @@ TEST_F(DividendReportsTest, DividendsLookedForApartAreTheDividendsCollectedHere)
       if (kind == 13) fs::resize_file(symbol + ".LOG", fs::file_size(symbol + ".LOG") - 50);
     }
   };
-  struct Outcome {
-    std::string report;
-    int32_t stock = 0;
-    std::string log_file;
-    int32_t log_count = 0;
-    std::vector<uint8_t> log_record;
-    std::vector<std::string> log_files;
-  };
   struct Case {
     bool last_missing, by_date;
     int escape_at;
     const char* end;  // of the range
-  };
-  auto run = [&](size_t helpers, const Case& c) {
-    host::LimitHelpers(helpers);
-    portfolio(c.last_missing);
-    p->store.current_log_record = store::LogRecord{};  // as no run leaves it
-    EscapeAtLook("WRITING", c.escape_at);
-    Choose(2, "01/02/1900", c.end);
-    Push({c.by_date ? kKeyEnter : Char('C'), kKeyEnter});
-    DividendReports(*p);
-    EscapeAtLook("WRITING", 0);
-    host::LimitHelpers(~size_t(0));
-    Outcome o;
-    o.report = Report();
-    o.stock = p->store.current_stock_number;
-    o.log_file = p->store.log_file.name;
-    o.log_count = p->store.log_count;
-    o.log_record.resize(store::LogRecord::kSize);
-    store::Encode(p->store.current_log_record, o.log_record.data());
-    for (const auto& e : fs::directory_iterator(".")) {
-      if (e.path().extension() == ".LOG") o.log_files.push_back(e.path().filename().string());
-    }
-    std::sort(o.log_files.begin(), o.log_files.end());
-    fake.keys.clear();
-    return o;
   };
   const Case cases[] = {
       {false, true, 0, "12/31/2050"},  {true, true, 0, "12/31/2050"},
@@ -669,14 +661,10 @@ TEST_F(DividendReportsTest, DividendsLookedForApartAreTheDividendsCollectedHere)
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.last_missing) + " " + std::to_string(c.by_date) + " " +
                  std::to_string(c.escape_at) + " " + c.end);
-    const Outcome here = run(0, c);
-    const Outcome apart = run(7, c);
-    EXPECT_TRUE(here.report == apart.report) << here.report.size() << " " << apart.report.size();
-    EXPECT_EQ(here.stock, apart.stock);
-    EXPECT_EQ(here.log_file, apart.log_file);
-    EXPECT_EQ(here.log_count, apart.log_count);
-    EXPECT_EQ(here.log_record, apart.log_record);
-    EXPECT_EQ(here.log_files, apart.log_files);
+    auto build = [&] { portfolio(c.last_missing); };
+    const ListingOutcome here = RunListing(0, build, c.by_date, c.end, c.escape_at);
+    const ListingOutcome apart = RunListing(7, build, c.by_date, c.end, c.escape_at);
+    ExpectTheSame(here, apart);
     // Every security's file but those of the nine symbols that name none:
     // the missing ones made.
     EXPECT_EQ(here.log_files.size(), c.last_missing ? 192u : 191u);
