@@ -182,6 +182,10 @@ struct FindWork {
   FoundPart* part = nullptr;
 };
 
+// Runs on a helper: nothing here may throw past it. What it records of each
+// security has its place already (FoundPart's lists are sized beforehand);
+// what may not fit (the dividends, a log file) is caught, and the security
+// is then left to the ordinary way.
 void FindDividends(const FindWork& w) {
   FoundPart& part = *w.part;
   // Room for every log the part's records count: pages are taken only as
@@ -189,12 +193,18 @@ void FindDividends(const FindWork& w) {
   size_t room = 0;
   for (size_t i = part.first; i < part.end; ++i)
     room += size_t(std::max<int16_t>((*w.records)[i].number_of_logs, 0));
-  if (room <= kRoomForLogsUpTo) part.found.reserve(room);
+  try {
+    if (room <= kRoomForLogsUpTo) part.found.reserve(room);
+    part.lasts.reserve(part.end - part.first);
+  } catch (...) {  // room is only a saving
+  }
   store::LogRecord log;
   for (size_t i = part.first; i < part.end; ++i) {
+    const size_t at = i - part.first;
     const store::StockRecord& r = (*w.records)[i];
     const size_t begin = part.found.size();
-    bool made = false, any = false;
+    part.made[at] = 0;
+    part.last_at[at] = -1;
     if (store::SymbolNamesAFile(r.symbol.View())) {
       try {
         const int32_t wanted = std::max<int32_t>(r.number_of_logs, 0);
@@ -203,6 +213,7 @@ void FindDividends(const FindWork& w) {
                                     size_t(wanted) * store::LogRecord::kSize, length, part.bytes)) {
           const int32_t logs =
               int32_t(std::min<uint64_t>(uint64_t(wanted), length / store::LogRecord::kSize));
+          bool any = false;
           for (int32_t j = 1; j <= logs; ++j) {
             const uint8_t* bytes = part.bytes.data() + size_t(j - 1) * store::LogRecord::kSize;
             if (!DividendInRange(*w.range, bytes)) continue;
@@ -211,17 +222,19 @@ void FindDividends(const FindWork& w) {
             if (log.type != store::kCashDividend || !InDateRange(*w.range, log.date)) continue;
             part.found.push_back({j, log.date, log.profit_or_dividend});
           }
-          made = true;
+          if (any) {
+            part.lasts.push_back(log);
+            part.last_at[at] = int32_t(part.lasts.size() - 1);
+          }
+          part.made[at] = 1;
         }
       } catch (...) {  // no room: the ordinary way, which needs less
         part.found.resize(begin);
-        made = any = false;
+        part.made[at] = 0;
+        part.last_at[at] = -1;
       }
     }
-    part.made.push_back(made ? 1 : 0);
-    part.found_end.push_back(uint32_t(part.found.size()));
-    part.last_at.push_back(made && any ? int32_t(part.lasts.size()) : -1);
-    if (made && any) part.lasts.push_back(log);
+    part.found_end[at] = uint32_t(part.found.size());
   }
   std::vector<uint8_t>().swap(part.bytes);
 }
@@ -273,8 +286,13 @@ bool CollectDividendsApart(Program& p, Here here, FoundIt found) {
   for (size_t j = k + 1; j < parts.size(); ++j) parts[j].first = parts[j].end = count;
 
   std::vector<FindWork> work(parts.size());
-  for (size_t j = 0; j < parts.size(); ++j)
-    work[j] = FindWork{&records, &p.selection, st.read_only, &parts[j]};
+  for (size_t j = 0; j < parts.size(); ++j) {
+    FoundPart& part = parts[j];
+    part.made.resize(part.end - part.first);
+    part.found_end.resize(part.end - part.first);
+    part.last_at.resize(part.end - part.first);
+    work[j] = FindWork{&records, &p.selection, st.read_only, &part};
+  }
   std::vector<pthread_t> started;
   pthread_attr_t attr;
   pthread_attr_init(&attr);
