@@ -321,17 +321,12 @@ bool WatchCurrentDirectoryNames() {
   g_watch.inode = st.st_ino;
   g_watch.unblock_at_end = !was_blocked;
   g_watch.complete = false;
-  sigset_t all, old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &old);
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, size_t(PTHREAD_STACK_MIN) + 64 * 1024);
-  StartElsewhere(attr);
   // Without a helper the names are read at the first search.
-  g_watch.reading = pthread_create(&g_watch.reader, &attr, ReadWatchedNames, nullptr) == 0;
-  pthread_attr_destroy(&attr);
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  const std::vector<pthread_t> reader = StartHelpers(
+      1, ReadWatchedNames, [](size_t) -> void* { return nullptr; },
+      size_t(PTHREAD_STACK_MIN) + 64 * 1024);
+  g_watch.reading = !reader.empty();
+  if (g_watch.reading) g_watch.reader = reader[0];
   return true;
 }
 

@@ -271,23 +271,10 @@ std::vector<NameInfo> LookAtNames(size_t count,
   work.count = count;
   work.name_of = &name_of;
   work.infos = &infos;
-  // The helpers need little stack, and take no signal: a signal always
-  // reaches the program's own thread and its ending path.
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, size_t(PTHREAD_STACK_MIN) + 64 * 1024);
-  StartElsewhere(attr);
-  sigset_t all, old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &old);
-  std::vector<pthread_t> helpers;
-  for (size_t k = 1; k < threads; ++k) {  // the calling thread is one of them
-    pthread_t helper;
-    if (pthread_create(&helper, &attr, LookAtSome, &work) != 0) break;
-    helpers.push_back(helper);
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  pthread_attr_destroy(&attr);
+  // The helpers need little stack.
+  const std::vector<pthread_t> helpers = StartHelpers(
+      threads > 1 ? threads - 1 : 0, LookAtSome, [&work](size_t) { return &work; },
+      size_t(PTHREAD_STACK_MIN) + 64 * 1024);  // the calling thread is one of them
   LookAtSome(&work);  // every name not yet taken, whether or not a helper started
   for (pthread_t helper : helpers) pthread_join(helper, nullptr);
   return infos;

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -37,8 +38,12 @@ void LimitHelpers(size_t most);
 // millisecond on this kind of machine). False, and no change, when there is
 // no other.
 bool ElsewhereThanHere(cpu_set_t& set);
-// Starts the thread of attr on one of them.
-void StartElsewhere(pthread_attr_t& attr);
+// Starts up to `count` helper threads, helper k running run(arg(k)), each
+// with every signal blocked (a signal always reaches the program's own thread
+// and its ending path), on one of those processors, with `stack` bytes of
+// stack (0: the default). Fewer, or none, when no more threads can be had.
+std::vector<pthread_t> StartHelpers(size_t count, void* (*run)(void*),
+                                    const std::function<void*(size_t)>& arg, size_t stack = 0);
 
 // Makes item i (0 .. n - 1) into a slot with make(i, slot) on the helpers
 // and hands the slot to take(i, slot) on the calling thread, in the order of

@@ -168,9 +168,12 @@ struct Found {
 struct FoundPart {
   size_t first = 0, end = 0;
   std::vector<Found> found;
-  std::vector<uint32_t> found_end;  // per security: the end of its dividends in found
-  std::vector<char> made;           // per security: read apart
-  std::vector<int32_t> last_at;     // per security: its last dividend in lasts, or -1
+  struct Security {
+    uint32_t found_end = 0;  // the end of its dividends in found
+    bool made = false;       // read apart
+    int32_t last_at = -1;    // the last log it read, in lasts; -1: none
+  };
+  std::vector<Security> securities;  // sized before the part is looked through
   std::vector<store::LogRecord> lasts;
   std::vector<uint8_t> bytes;  // the log file being looked through
 };
@@ -183,7 +186,7 @@ struct FindWork {
 };
 
 // Runs on a helper: nothing here may throw past it. What it records of each
-// security has its place already (FoundPart's lists are sized beforehand);
+// security has its place already (FoundPart::securities is sized beforehand);
 // what may not fit (the dividends, a log file) is caught, and the security
 // is then left to the ordinary way.
 void FindDividends(const FindWork& w) {
@@ -203,8 +206,7 @@ void FindDividends(const FindWork& w) {
     const size_t at = i - part.first;
     const store::StockRecord& r = (*w.records)[i];
     const size_t begin = part.found.size();
-    part.made[at] = 0;
-    part.last_at[at] = -1;
+    FoundPart::Security& security = part.securities[at];
     if (store::SymbolNamesAFile(r.symbol.View())) {
       try {
         const int32_t wanted = std::max<int32_t>(r.number_of_logs, 0);
@@ -224,17 +226,16 @@ void FindDividends(const FindWork& w) {
           }
           if (any) {
             part.lasts.push_back(log);
-            part.last_at[at] = int32_t(part.lasts.size() - 1);
+            security.last_at = int32_t(part.lasts.size() - 1);
           }
-          part.made[at] = 1;
+          security.made = true;
         }
       } catch (...) {  // no room: the ordinary way, which needs less
         part.found.resize(begin);
-        part.made[at] = 0;
-        part.last_at[at] = -1;
+        security = FoundPart::Security{};
       }
     }
-    part.found_end[at] = uint32_t(part.found.size());
+    security.found_end = uint32_t(part.found.size());
   }
   std::vector<uint8_t>().swap(part.bytes);
 }
@@ -288,28 +289,13 @@ bool CollectDividendsApart(Program& p, Here here, FoundIt found) {
   std::vector<FindWork> work(parts.size());
   for (size_t j = 0; j < parts.size(); ++j) {
     FoundPart& part = parts[j];
-    part.made.resize(part.end - part.first);
-    part.found_end.resize(part.end - part.first);
-    part.last_at.resize(part.end - part.first);
+    part.securities.resize(part.end - part.first);
     work[j] = FindWork{&records, &p.selection, st.read_only, &part};
   }
-  std::vector<pthread_t> started;
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  host::StartElsewhere(attr);
-  sigset_t all, old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &old);
-  for (size_t j = 1; j < parts.size(); ++j) {
-    pthread_t helper;
-    if (pthread_create(&helper, &attr, FindDividendsHelper, &work[j]) == 0) {
-      started.push_back(helper);
-    } else {
-      FindDividends(work[j]);  // no more threads to be had
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  pthread_attr_destroy(&attr);
+  const std::vector<pthread_t> started = host::StartHelpers(
+      parts.size() - 1, FindDividendsHelper, [&work](size_t j) { return &work[j + 1]; });
+  // Parts no thread could be had for are looked through here.
+  for (size_t j = started.size() + 1; j < parts.size(); ++j) FindDividends(work[j]);
   FindDividends(work[0]);
   for (pthread_t helper : started) pthread_join(helper, nullptr);
 
@@ -319,14 +305,15 @@ bool CollectDividendsApart(Program& p, Here here, FoundIt found) {
     for (size_t i = part.first; i < part.end; ++i) {
       const int32_t s = int32_t(i) + 1;
       const size_t at = i - part.first;
-      last_made = part.made[at] != 0;
+      const FoundPart::Security& security = part.securities[at];
+      last_made = security.made;
       if (!last_made) {
         if (here(s)) last_read = nullptr;
         continue;
       }
-      const size_t begin = at == 0 ? 0 : part.found_end[at - 1];
-      for (size_t f = begin; f < part.found_end[at]; ++f) found(s, records[i], part.found[f]);
-      if (part.last_at[at] >= 0) last_read = &part.lasts[size_t(part.last_at[at])];
+      const size_t begin = at == 0 ? 0 : part.securities[at - 1].found_end;
+      for (size_t f = begin; f < security.found_end; ++f) found(s, records[i], part.found[f]);
+      if (security.last_at >= 0) last_read = &part.lasts[size_t(security.last_at)];
     }
     std::vector<Found>().swap(part.found);  // taken over: its room goes back
   }
